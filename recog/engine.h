@@ -1,0 +1,63 @@
+#pragma once
+// The move engine: chooses the next action for a board string, searching for
+// a halo move on one background worker.
+#include <atomic>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <thread>
+
+#include "recog/model.h"
+
+namespace trufflo {
+
+/// Result of the halo pattern search.
+struct HaloSearchResult {
+  bool found = false;
+  /// Index of the target cell in the cell list; -1 when not found.
+  int target = -1;
+  /// First point: the halo point when found, else (-1, -1). Second point:
+  /// the target cell's centre when found, else (-1, -1).
+  Move move;
+};
+
+/// The halo pattern search on a cell list: in a row of three neighbours two
+/// share a symbol, the third differs, and the symbol above the gap is the
+/// shared one. Pure; used by the engine's worker and by the board reader.
+HaloSearchResult FindHaloMove(const CellList& cells, Point haloPoint);
+
+class Engine {
+ public:
+  /// Source of pseudo-random numbers in [0, RAND_MAX], drawn as r mod n.
+  using RandomSource = std::function<int()>;
+  /// Starts `work` on a background thread; false when no thread could be
+  /// started. The engine waits for work it started before it is destroyed.
+  using WorkerLauncher = std::function<bool(std::function<void()> work)>;
+
+  /// An engine over `model` (the shared model by default). Without a random
+  /// source it draws from std::rand; without a launcher it runs each search
+  /// on a std::thread of its own.
+  explicit Engine(const GameModel& model = SharedGameModel(), RandomSource random = {},
+                  WorkerLauncher launcher = {});
+  virtual ~Engine();
+  Engine(const Engine&) = delete;
+  Engine& operator=(const Engine&) = delete;
+
+  /// The action list for `board`: {k} for the first visible control of
+  /// positions 0 to 9, {15} for a pick item or a stored halo move, else
+  /// empty. May start the halo search, in which case IsThinking() is true on
+  /// return and the list is not to be used. Returns at once.
+  ActionList ChooseActions(const BoardString& board);
+
+  /// Sets both move points to (-1, -1).
+  void ResetMove();
+  /// True from the start of a search until its move has been stored
+  /// (acquire: the stored move is visible once this reads false).
+  bool IsThinking() const;
+  /// The current move; each point is read whole, never half written.
+  Move ChosenMove() const;
+  /// Asks the next ChooseActions to treat the board as changed (options confirmed).
+  void RequestRecompute();
+};
+
+}  // namespace trufflo

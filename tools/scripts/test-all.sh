@@ -1,0 +1,66 @@
+#!/usr/bin/env bash
+# Builds and runs every test of the project: a plain build with warnings as
+# errors, the same suite under AddressSanitizer with UndefinedBehaviorSanitizer
+# and under ThreadSanitizer, and each fuzz target for a few seconds.
+# Usage: tools/scripts/test-all.sh [plain|asan|tsan|fuzz]...   (default: all)
+set -euo pipefail
+root=$(cd "$(dirname "$0")/../.." && pwd)
+cd "$root"
+# shellcheck source=deps.sh
+source tools/scripts/deps.sh
+ensure_packages "${trufflo_build_packages[@]}"
+
+jobs=$(nproc)
+fuzz_seconds=${TRUFFLO_FUZZ_SECONDS:-5}
+stages=("$@")
+[ ${#stages[@]} -eq 0 ] && stages=(plain asan tsan fuzz)
+
+# configure DIR ARGS...: a Ninja build of the whole tree in DIR.
+configure() {
+  local dir=$1; shift
+  cmake -S . -B "$dir" -G Ninja -DTRUFFLO_WERROR=ON "$@" >/dev/null
+}
+
+# run_suite DIR: builds DIR and runs its tests.
+run_suite() {
+  local dir=$1
+  cmake --build "$dir" -j "$jobs"
+  ctest --test-dir "$dir" --output-on-failure -j "$jobs" --timeout 600
+}
+
+for stage in "${stages[@]}"; do
+  echo "=== $stage ==="
+  case $stage in
+    plain)
+      configure build/ci-plain -DCMAKE_BUILD_TYPE=RelWithDebInfo
+      run_suite build/ci-plain ;;
+    asan)
+      configure build/ci-asan -DCMAKE_BUILD_TYPE=Debug -DTRUFFLO_SANITIZE='address;undefined' -DTRUFFLO_BENCH=OFF
+      ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 run_suite build/ci-asan ;;
+    tsan)
+      configure build/ci-tsan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTRUFFLO_SANITIZE=thread -DTRUFFLO_BENCH=OFF
+      # Kernels with high mmap randomisation break TSan's fixed memory map;
+      # running without address randomisation avoids that.
+      TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1 setarch "$(uname -m)" -R \
+        bash -c "$(declare -f run_suite); jobs=$jobs; run_suite build/ci-tsan" ;;
+    fuzz)
+      configure build/ci-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \
+        -DTRUFFLO_FUZZ=ON -DTRUFFLO_TESTS=OFF -DTRUFFLO_BENCH=OFF
+      cmake --build build/ci-fuzz -j "$jobs"
+      found=0
+      while IFS= read -r target; do
+        found=1
+        name=$(basename "$target")
+        corpus=$(mktemp -d)
+        seeds="fuzz/corpus/${name#fuzz_}"
+        [ -d "$seeds" ] && cp -r "$seeds"/. "$corpus"/
+        echo "--- $name for ${fuzz_seconds}s"
+        "$target" -max_total_time="$fuzz_seconds" -print_final_stats=1 "$corpus" 2>&1 | tail -n 3
+        rm -rf "$corpus"
+      done < <(find build/ci-fuzz/fuzz -type f -name 'fuzz_*' -perm -u+x | sort)
+      [ $found -eq 1 ] || echo "no fuzz targets built" ;;
+    *)
+      echo "unknown stage: $stage" >&2; exit 2 ;;
+  esac
+done
+echo "All test stages passed: ${stages[*]}"

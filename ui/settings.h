@@ -1,0 +1,32 @@
+#pragma once
+// The user's options: one process-wide record, kept in "Zembrik.ini" beside
+// the executable.
+#include <string>
+
+namespace trufflo {
+
+struct Settings {
+  int PlaySpeed = 4;           // 1 (fast) to 10 (slow): AutoPlay pace PlaySpeed x 301 ms
+  bool AlwaysHint = true;      // hints without a button press; markers blink
+  bool MinimizeToTray = false;
+  bool AlwaysOnTop = true;
+  bool AlwaysPlayAgain = true;
+  int PlayTime = 6;            // 0..5: 1, 2, 4, 8, 16, 24 hours; 6: never stop
+  bool PlaySoundOnStart2 = false;
+  std::string SoundFile = "Zembrik.wav";
+  bool useall = true;          // use a halo when any of the three places holds one
+  int lines = 0;               // wanted lines 1..9; 0 keeps the game's
+  int betper = 0;              // wanted bet 1..10; 0 keeps the game's
+  friend bool operator==(const Settings&, const Settings&) = default;
+};
+
+/// The program's one settings record, valid (defaults) before any load.
+Settings& AppSettings();
+
+/// Fills the record from the settings file, repairing out-of-range values.
+/// Never fails: what cannot be read keeps its default.
+void LoadSettings();
+/// The same, into any record and from any file (for tests and tools).
+void LoadSettings(Settings& into, const std::string& iniPath);
+
+}  // namespace trufflo

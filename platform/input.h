@@ -1,0 +1,43 @@
+#pragma once
+// Synthetic input: pointer moves, button and key events fed into the same
+// queue the user's own devices use, and the state of the user's mouse.
+#include "platform/geometry.h"
+
+namespace trufflo {
+
+enum class MouseButton { Left, Right, Middle };
+
+/// Virtual-key codes of the keys the program presses.
+enum class KeyCode : int { Control = 0x11, Digit0 = 0x30, Plus = 0xBB };
+
+struct ScreenSize {
+  int width = 0;
+  int height = 0;
+};
+
+class InputSynth {
+ public:
+  virtual ~InputSynth() = default;
+  /// Moves the pointer to an absolute position given as 0..65535 across the
+  /// primary screen in each direction (0 the left or top pixel, 65535 the
+  /// right or bottom one). Backends that address pixels map back with
+  /// rounding, so that pixel -> normalised -> pixel is exact.
+  virtual void MoveAbsolute(int normalisedX, int normalisedY) = 0;
+  /// One button event at the pointer's position.
+  virtual void SendButton(MouseButton button, bool down) = 0;
+  /// One key event to the foreground window.
+  virtual void SendKey(KeyCode key, bool down) = 0;
+  /// The pointer's position on the screen.
+  virtual Point CursorPos() = 0;
+  /// Puts the pointer at a screen point directly, without an input event.
+  virtual void SetCursorPos(Point p) = 0;
+  /// Whether the physical button is held down now (Left is the physical
+  /// left button, whatever the user's swap setting).
+  virtual bool IsPhysicalButtonDown(MouseButton button) = 0;
+  /// Whether the user swapped the primary and secondary buttons.
+  virtual bool ButtonsSwapped() = 0;
+  /// The primary screen's size in pixels.
+  virtual ScreenSize PrimaryScreenSize() = 0;
+};
+
+}  // namespace trufflo

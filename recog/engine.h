@@ -31,7 +31,11 @@ class Engine {
   /// Source of pseudo-random numbers in [0, RAND_MAX], drawn as r mod n.
   using RandomSource = std::function<int()>;
   /// Starts `work` on a background thread; false when no thread could be
-  /// started. The engine waits for work it started before it is destroyed.
+  /// started (the work is then not run). The engine joins the thread of its
+  /// own launcher before it is destroyed. An injected launcher owns its
+  /// threads: it is to finish or drop the work before the engine goes; work
+  /// that still runs later writes only into state it shares with the engine
+  /// and so is harmless.
   using WorkerLauncher = std::function<bool(std::function<void()> work)>;
 
   /// An engine over `model` (the shared model by default). Without a random
@@ -58,6 +62,27 @@ class Engine {
   Move ChosenMove() const;
   /// Asks the next ChooseActions to treat the board as changed (options confirmed).
   void RequestRecompute();
+
+ private:
+  // The thinking flag and the move: written by the worker, read anywhere.
+  struct SearchState;
+
+  void StartSearch();
+  bool LaunchOwnThread(std::function<void()> work);
+
+  const GameModel& model_;
+  RandomSource random_;
+  WorkerLauncher launcher_;
+  std::shared_ptr<SearchState> state_;
+  // The snapshot of the last call made while no search ran.
+  BoardString lastBoard_;
+  CellList previousCells_;
+  // What the last search was started for; an empty board forces a new one.
+  BoardString searchedBoard_;
+  CellList searchedCells_;
+  std::atomic<bool> recompute_{false};
+  // The worker of the default launcher; joined before the next starts.
+  std::thread worker_;
 };
 
 }  // namespace trufflo

@@ -137,7 +137,6 @@ ActionList Engine::ChooseActions(const BoardString& board) {
 
   if (idle && changed) StartSearch();
 
-
   const Point first = Unpack(state.first.load());
   if (first.x >= 0 && first.y >= 0) return ActionList{kPlayMove};
   return ActionList{};

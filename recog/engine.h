@@ -48,9 +48,11 @@ class Engine {
   Engine& operator=(const Engine&) = delete;
 
   /// The action list for `board`: {k} for the first visible control of
-  /// positions 0 to 9, {15} for a pick item or a stored halo move, else
-  /// empty. May start the halo search, in which case IsThinking() is true on
-  /// return and the list is not to be used. Returns at once.
+  /// positions 0 to 9 (positions past the end of a short string show none),
+  /// {15} for a pick item (a single point) or a stored halo move, else empty.
+  /// May start the halo search and return before it ends; the move is then
+  /// ready once IsThinking() reads false. Returns at once. Called, like
+  /// ResetMove and RequestRecompute, from one thread only.
   ActionList ChooseActions(const BoardString& board);
 
   /// Sets both move points to (-1, -1).

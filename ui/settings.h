@@ -5,6 +5,8 @@
 
 namespace trufflo {
 
+class CConfig;
+
 struct Settings {
   int PlaySpeed = 4;           // 1 (fast) to 10 (slow): AutoPlay pace PlaySpeed x 301 ms
   bool AlwaysHint = true;      // hints without a button press; markers blink
@@ -28,5 +30,11 @@ Settings& AppSettings();
 void LoadSettings();
 /// The same, into any record and from any file (for tests and tools).
 void LoadSettings(Settings& into, const std::string& iniPath);
+
+/// Writes all eleven keys of `settings` through `config`, section by section
+/// (a new file gets SPEED, GENERAL, AUTO-PLAY, SOUND, GAME). Each key is
+/// written whole or not at all; false when any write failed, which callers
+/// may ignore (the next load then shows what the file holds).
+bool SaveSettings(const Settings& settings, CConfig& config);
 
 }  // namespace trufflo

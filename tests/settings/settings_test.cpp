@@ -1,0 +1,225 @@
+#include "ui/settings.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "tests/settings/temp_dir.h"
+#include "ui/config.h"
+
+namespace trufflo {
+
+// Readable failure messages (found by argument-dependent lookup).
+void PrintTo(const Settings& s, std::ostream* os);
+void PrintTo(const Settings& s, std::ostream* os) {
+  *os << "{PlaySpeed " << s.PlaySpeed << ", AlwaysHint " << s.AlwaysHint << ", MinimizeToTray "
+      << s.MinimizeToTray << ", AlwaysOnTop " << s.AlwaysOnTop << ", AlwaysPlayAgain " << s.AlwaysPlayAgain
+      << ", PlayTime " << s.PlayTime << ", PlaySoundOnStart2 " << s.PlaySoundOnStart2 << ", SoundFile '"
+      << s.SoundFile << "', useall " << s.useall << ", lines " << s.lines << ", betper " << s.betper << "}";
+}
+
+namespace {
+
+using testing::ReadBytes;
+using testing::TempDir;
+using testing::WithEol;
+using testing::WriteBytes;
+namespace fs = std::filesystem;
+
+class SettingsTest : public ::testing::Test {
+ protected:
+  TempDir dir_;
+  std::string path_ = (dir_ / "Zembrik.ini").string();
+};
+
+TEST_F(SettingsTest, LoadFillsAndRepairsTheRecord) {
+  struct Case {
+    const char* name;
+    std::optional<std::string> file;        // nothing: no file at all
+    std::function<void(Settings&)> expect;  // changes from the defaults
+  };
+  const std::vector<Case> cases = {
+      {"no file", std::nullopt, [](Settings&) {}},
+      {"empty file", "", [](Settings&) {}},
+      {"every key", "[SPEED]\nPlaySpeed:=9\n[GENERAL]\nAlwaysHint:=0\nMinimizeToTray:=1\nAlwaysOnTop:=0\n"
+                    "[AUTO-PLAY]\nAlwaysPlayAgain:=0\nPlayTime:=6\n[SOUND]\nPlaySoundOnStart2:=1\n"
+                    "SoundFile:=C:\\Sounds\\a.wav\n[GAME]\nuseall=0\nlines=9\nbetper=10\n",
+       [](Settings& s) {
+         s.PlaySpeed = 9;
+         s.AlwaysHint = false;
+         s.MinimizeToTray = true;
+         s.AlwaysOnTop = false;
+         s.AlwaysPlayAgain = false;
+         s.PlaySoundOnStart2 = true;
+         s.SoundFile = "C:\\Sounds\\a.wav";
+         s.useall = false;
+         s.lines = 9;
+         s.betper = 10;
+       }},
+      {"time limit forces play again", "[AUTO-PLAY]\nAlwaysPlayAgain:=0\nPlayTime:=3\n",
+       [](Settings& s) { s.PlayTime = 3; }},
+      {"no limit keeps it off", "[AUTO-PLAY]\nAlwaysPlayAgain:=0\nPlayTime:=6\n",
+       [](Settings& s) { s.AlwaysPlayAgain = false; }},
+      {"no choice stays and forces play again", "[AUTO-PLAY]\nAlwaysPlayAgain:=0\nPlayTime:=-1\n",
+       [](Settings& s) { s.PlayTime = -1; }},
+      {"play time beyond the list stays", "[AUTO-PLAY]\nAlwaysPlayAgain:=0\nPlayTime:=9\n",
+       [](Settings& s) {
+         s.PlayTime = 9;
+         s.AlwaysPlayAgain = false;
+       }},
+      {"speed 0", "[SPEED]\nPlaySpeed:=0\n", [](Settings&) {}},
+      {"speed 11", "[SPEED]\nPlaySpeed:=11\n", [](Settings&) {}},
+      {"speed 1", "[SPEED]\nPlaySpeed:=1\n", [](Settings& s) { s.PlaySpeed = 1; }},
+      {"speed 10", "[SPEED]\nPlaySpeed:=10\n", [](Settings& s) { s.PlaySpeed = 10; }},
+      {"lines 10, bet 11", "[GAME]\nlines=10\nbetper=11\n", [](Settings&) {}},
+      {"lines and bet -1", "[GAME]\nlines=-1\nbetper=-1\n", [](Settings&) {}},
+      {"sound file present but empty", "[SOUND]\nSoundFile:=\n", [](Settings& s) { s.SoundFile = ""; }},
+      {"text that is no number",
+       "[SPEED]\nPlaySpeed:=fast\n[GENERAL]\nAlwaysHint:=yes\n[AUTO-PLAY]\nAlwaysPlayAgain:=0\n"
+       "PlayTime:=never\n[GAME]\nlines=all\nuseall=no\n",
+       [](Settings& s) {
+         s.AlwaysHint = false;
+         s.PlayTime = 0;  // one hour, which forces play again
+         s.useall = false;
+       }},
+      {"names in other case, blanks, quotes", "[speed]\n playspeed: = \"2\" \n[game]\nLINES=5\n",
+       [](Settings& s) {
+         s.PlaySpeed = 2;
+         s.lines = 5;
+       }},
+      {"key without its colon", "[SPEED]\nPlaySpeed=7\n", [](Settings&) {}},
+  };
+  for (const Case& c : cases) {
+    fs::remove(path_);
+    if (c.file) WriteBytes(path_, *c.file);
+    Settings expected;
+    c.expect(expected);
+    Settings loaded;
+    loaded.PlaySpeed = 77;  // every field is read, none kept from before
+    loaded.SoundFile = "stale";
+    LoadSettings(loaded, path_);
+    EXPECT_EQ(loaded, expected) << c.name;
+    if (!c.file) {
+      EXPECT_FALSE(fs::exists(path_));  // loading never creates the file
+    }
+  }
+}
+
+TEST_F(SettingsTest, SavedRecordLoadsBackTheSame) {
+  Settings changed;
+  changed.PlaySpeed = 1;
+  changed.AlwaysHint = false;
+  changed.MinimizeToTray = true;
+  changed.AlwaysOnTop = false;
+  changed.AlwaysPlayAgain = false;
+  changed.PlayTime = 6;
+  changed.PlaySoundOnStart2 = true;
+  changed.SoundFile = "My Sounds\\start up.wav";
+  changed.useall = false;
+  changed.lines = 9;
+  changed.betper = 10;
+  Settings limited;
+  limited.PlayTime = 0;
+  limited.SoundFile = "";
+  limited.lines = 1;
+  limited.betper = 1;
+  for (const Settings& record : {Settings{}, changed, limited}) {
+    CConfig config(path_);
+    EXPECT_TRUE(SaveSettings(record, config));
+    Settings loaded;
+    LoadSettings(loaded, path_);
+    EXPECT_EQ(loaded, record);
+  }
+  EXPECT_EQ(dir_.Listing(), std::set<std::string>{"Zembrik.ini"});  // no temporary left
+}
+
+TEST_F(SettingsTest, SaveFromScratchWritesTheSectionsInOrder) {
+  Settings s;
+  s.PlayTime = -1;  // as saved without a choice
+  s.lines = -1;
+  CConfig config(path_);
+  EXPECT_TRUE(SaveSettings(s, config));
+  EXPECT_EQ(ReadBytes(path_), WithEol("[SPEED]\nPlaySpeed:=4\n\n"
+                                      "[GENERAL]\nAlwaysHint:=1\nMinimizeToTray:=0\nAlwaysOnTop:=1\n\n"
+                                      "[AUTO-PLAY]\nAlwaysPlayAgain:=1\nPlayTime:=-1\n\n"
+                                      "[SOUND]\nPlaySoundOnStart2:=0\nSoundFile:=Zembrik.wav\n\n"
+                                      "[GAME]\nuseall=1\nlines=-1\nbetper=0\n",
+                                      testing::kNewFileEol));
+}
+
+TEST_F(SettingsTest, SaveKeepsWhatItDoesNotOwn) {
+  const std::string before =
+      "; Trufflo settings, edited by hand\r\n"
+      "[GAME]\r\n"
+      "lines=3\r\n"
+      "  Useall = 1\r\n"
+      "colour=red\r\n"
+      "\r\n"
+      "[Window]\r\n"
+      "x=10\r\n"
+      "y=20\r\n"
+      "\r\n"
+      "; speed: 1 fast, 10 slow\r\n"
+      "[SPEED]\r\n"
+      "PlaySpeed:=4\r\n"
+      "PlaySpeed=99\r\n";
+  WriteBytes(path_, before);
+  Settings s;
+  s.PlaySpeed = 2;
+  s.useall = false;
+  s.lines = 7;
+  CConfig config(path_);
+  EXPECT_TRUE(SaveSettings(s, config));
+  EXPECT_EQ(ReadBytes(path_),
+            "; Trufflo settings, edited by hand\r\n"
+            "[GAME]\r\n"
+            "lines=7\r\n"
+            "  Useall=0\r\n"
+            "colour=red\r\n"
+            "betper=0\r\n"
+            "\r\n"
+            "[Window]\r\n"
+            "x=10\r\n"
+            "y=20\r\n"
+            "\r\n"
+            "; speed: 1 fast, 10 slow\r\n"
+            "[SPEED]\r\n"
+            "PlaySpeed:=2\r\n"
+            "PlaySpeed=99\r\n"
+            "\r\n"
+            "[GENERAL]\r\nAlwaysHint:=1\r\nMinimizeToTray:=0\r\nAlwaysOnTop:=1\r\n"
+            "\r\n"
+            "[AUTO-PLAY]\r\nAlwaysPlayAgain:=1\r\nPlayTime:=6\r\n"
+            "\r\n"
+            "[SOUND]\r\nPlaySoundOnStart2:=0\r\nSoundFile:=Zembrik.wav\r\n");
+}
+
+TEST_F(SettingsTest, FailedSaveIsReportedAndChangesNothing) {
+  fs::create_directory(path_);
+  CConfig config(path_);
+  Settings s;
+  s.PlaySpeed = 2;
+  EXPECT_FALSE(SaveSettings(s, config));
+  EXPECT_TRUE(fs::is_directory(path_));
+  EXPECT_TRUE(fs::is_empty(path_));
+  Settings loaded;
+  LoadSettings(loaded, path_);
+  EXPECT_EQ(loaded, Settings{});
+  EXPECT_EQ(dir_.Listing(), std::set<std::string>{"Zembrik.ini"});
+}
+
+TEST(AppSettingsTest, OneRecordWithDefaultsBeforeAnyLoad) {
+  EXPECT_EQ(&AppSettings(), &AppSettings());
+  EXPECT_EQ(AppSettings(), Settings{});
+  // Beside the test program there is no settings file: loading keeps the defaults.
+  ASSERT_FALSE(fs::exists(CConfig().Path()));
+  AppSettings().PlaySpeed = 9;
+  LoadSettings();
+  EXPECT_EQ(AppSettings(), Settings{});
+}
+
+}  // namespace
+}  // namespace trufflo

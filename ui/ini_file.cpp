@@ -1,0 +1,421 @@
+#include "ui/ini_file.h"
+
+#include <chrono>
+#include <cstdint>
+#include <exception>
+#include <fstream>
+#include <random>
+#include <system_error>
+#include <utility>
+
+namespace trufflo {
+namespace {
+
+namespace fs = std::filesystem;
+
+// Line end for files that have none yet: the platform's own.
+#ifdef _WIN32
+constexpr std::string_view kDefaultEol = "\r\n";
+#else
+constexpr std::string_view kDefaultEol = "\n";
+#endif
+
+constexpr std::string_view kUtf8Bom = "\xEF\xBB\xBF";
+
+// Blanks as the profile functions see them; Ctrl-Z is an old end-of-file mark.
+bool IsBlank(char c) {
+  return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r' || c == '\x1a';
+}
+
+std::string_view Trim(std::string_view s) {
+  while (!s.empty() && IsBlank(s.front())) s.remove_prefix(1);
+  while (!s.empty() && IsBlank(s.back())) s.remove_suffix(1);
+  return s;
+}
+
+char AsciiLower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
+
+bool SameName(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    if (AsciiLower(a[i]) != AsciiLower(b[i])) return false;
+  }
+  return true;
+}
+
+// One line of the text: its content [begin, end) and its line end [end, next).
+// "\r\n", a lone "\r" and a lone "\n" each end a line.
+struct Line {
+  std::size_t begin = 0;
+  std::size_t end = 0;
+  std::size_t next = 0;
+};
+
+class LineScanner {
+ public:
+  explicit LineScanner(std::string_view text) : text_(text) {}
+
+  bool Next(Line& line) {
+    if (pos_ >= text_.size()) return false;
+    line.begin = pos_;
+    std::size_t i = pos_;
+    while (i < text_.size() && text_[i] != '\r' && text_[i] != '\n') ++i;
+    line.end = i;
+    if (i < text_.size()) {
+      i += (text_[i] == '\r' && i + 1 < text_.size() && text_[i + 1] == '\n') ? 2 : 1;
+    }
+    line.next = i;
+    pos_ = i;
+    return true;
+  }
+
+ private:
+  std::string_view text_;
+  std::size_t pos_ = 0;
+};
+
+enum class LineKind { Blank, Section, Key, Other };
+
+struct ParsedLine {
+  LineKind kind = LineKind::Blank;
+  std::size_t indent = 0;   // leading blanks (and a byte-order mark on the first line)
+  std::string_view name;    // section or key name, trimmed
+  std::string_view value;   // key value, trimmed, raw
+};
+
+ParsedLine ParseLine(std::string_view content, bool firstLine) {
+  ParsedLine p;
+  std::size_t start = 0;
+  if (firstLine && content.substr(0, kUtf8Bom.size()) == kUtf8Bom) start = kUtf8Bom.size();
+  while (start < content.size() && IsBlank(content[start])) ++start;
+  p.indent = start;
+  std::string_view body = Trim(content.substr(start));
+  if (body.empty()) return p;
+
+  if (body.front() == '[') {
+    std::size_t close = body.rfind(']');
+    if (close != std::string_view::npos && close > 0) {
+      p.kind = LineKind::Section;
+      p.name = Trim(body.substr(1, close - 1));
+      return p;
+    }
+  }
+  std::size_t eq = body.find('=');
+  if (eq == std::string_view::npos) {
+    p.kind = LineKind::Other;
+    return p;
+  }
+  p.kind = LineKind::Key;
+  p.name = Trim(body.substr(0, eq));
+  p.value = Trim(body.substr(eq + 1));
+  return p;
+}
+
+// A stored value as callers see it: up to a NUL, trimmed, without one pair of
+// surrounding double quotes.
+std::string CleanValue(std::string_view raw) {
+  std::size_t nul = raw.find('\0');
+  if (nul != std::string_view::npos) raw = raw.substr(0, nul);
+  raw = Trim(raw);
+  if (raw.size() >= 2 && raw.front() == '"' && raw.back() == '"') raw = raw.substr(1, raw.size() - 2);
+  return std::string(raw);
+}
+
+// The line end already used by the text, else the platform's.
+std::string_view DetectEol(std::string_view text) {
+  std::size_t i = text.find_first_of("\r\n");
+  if (i == std::string_view::npos) return kDefaultEol;
+  if (text[i] == '\n') return "\n";
+  return (i + 1 < text.size() && text[i + 1] == '\n') ? std::string_view("\r\n") : std::string_view("\r");
+}
+
+enum class ReadStatus { Missing, Complete, Failed };
+
+struct FileText {
+  ReadStatus status = ReadStatus::Missing;
+  std::string text;  // what could be read, even after a failure
+};
+
+FileText ReadFileText(const fs::path& path) {
+  FileText result;
+  try {
+    std::error_code ec;
+    fs::file_status st = fs::status(path, ec);
+    if (st.type() == fs::file_type::not_found) return result;
+    // Directories, pipes and devices are no settings file; opening a pipe
+    // could block for ever.
+    if (st.type() != fs::file_type::regular) {
+      result.status = ReadStatus::Failed;
+      return result;
+    }
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+      result.status = ReadStatus::Failed;
+      return result;
+    }
+    char buffer[1 << 16];
+    while (in) {
+      in.read(buffer, sizeof buffer);
+      result.text.append(buffer, static_cast<std::size_t>(in.gcount()));
+    }
+    result.status = in.bad() ? ReadStatus::Failed : ReadStatus::Complete;
+  } catch (const std::exception&) {
+    result.status = ReadStatus::Failed;
+  }
+  return result;
+}
+
+std::string RandomSuffix() {
+  thread_local std::mt19937_64 generator = [] {
+    std::uint64_t seed = static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
+    try {
+      std::random_device device;
+      seed ^= (static_cast<std::uint64_t>(device()) << 32) ^ device();
+    } catch (const std::exception&) {
+      // The clock alone will do; the file name is checked before use.
+    }
+    return std::mt19937_64(seed);
+  }();
+  static constexpr char kHex[] = "0123456789abcdef";
+  std::uint64_t v = generator();
+  std::string s(16, '0');
+  for (char& c : s) {
+    c = kHex[v & 15];
+    v >>= 4;
+  }
+  return s;
+}
+
+// Writes `text` to a new file beside `target`, then renames it over the
+// target, so the target is always either the old or the new file.
+bool ReplaceFileText(const fs::path& target, std::string_view text, const fs::perms* keepPerms) {
+  std::error_code ec;
+  fs::path temp;
+  for (int attempt = 0; attempt < 8 && temp.empty(); ++attempt) {
+    fs::path candidate = target;
+    candidate += "." + RandomSuffix() + ".tmp";
+    fs::file_status st = fs::symlink_status(candidate, ec);
+    if (st.type() == fs::file_type::not_found) temp = std::move(candidate);
+  }
+  if (temp.empty()) return false;
+
+  bool written = false;
+  {
+    std::ofstream out(temp, std::ios::binary | std::ios::trunc);
+    if (out) {
+      out.write(text.data(), static_cast<std::streamsize>(text.size()));
+      out.flush();
+      written = static_cast<bool>(out);
+      out.close();
+      written = written && !out.fail();
+    }
+  }
+  if (written) {
+    if (keepPerms != nullptr) fs::permissions(temp, *keepPerms, ec);  // best effort
+    fs::rename(temp, target, ec);
+    written = !ec;
+  }
+  if (!written) fs::remove(temp, ec);
+  return written;
+}
+
+}  // namespace
+
+int ParseProfileInt(std::string_view value) {
+  std::size_t i = 0;
+  while (i < value.size() && static_cast<unsigned char>(value[i]) <= ' ') ++i;
+  bool negative = false;
+  if (i < value.size() && (value[i] == '+' || value[i] == '-')) {
+    negative = value[i] == '-';
+    ++i;
+  }
+  std::uint32_t base = 10;
+  if (i + 1 < value.size() && value[i] == '0') {
+    switch (value[i + 1]) {
+      case 'x': base = 16; i += 2; break;
+      case 'o': base = 8; i += 2; break;
+      case 'b': base = 2; i += 2; break;
+      default: break;
+    }
+  }
+  std::uint32_t total = 0;
+  for (; i < value.size(); ++i) {
+    const char c = value[i];
+    std::uint32_t digit;
+    if (c >= '0' && c <= '9') {
+      digit = static_cast<std::uint32_t>(c - '0');
+    } else if (c >= 'a' && c <= 'z') {
+      digit = static_cast<std::uint32_t>(c - 'a' + 10);
+    } else if (c >= 'A' && c <= 'Z') {
+      digit = static_cast<std::uint32_t>(c - 'A' + 10);
+    } else {
+      break;
+    }
+    if (digit >= base) break;
+    total = total * base + digit;
+  }
+  if (negative) total = 0u - total;
+  return static_cast<int>(total);
+}
+
+std::optional<std::string> FindIniValue(std::string_view text, std::string_view section, std::string_view key) {
+  section = Trim(section);
+  key = Trim(key);
+  if (section.empty() || key.empty()) return std::nullopt;
+  LineScanner scanner(text);
+  Line line;
+  bool inSection = false;
+  bool first = true;
+  while (scanner.Next(line)) {
+    ParsedLine p = ParseLine(text.substr(line.begin, line.end - line.begin), first);
+    first = false;
+    if (p.kind == LineKind::Section) {
+      // Only the first section of that name counts.
+      if (inSection) return std::nullopt;
+      inSection = SameName(p.name, section);
+    } else if (inSection && p.kind == LineKind::Key && SameName(p.name, key)) {
+      return CleanValue(p.value);
+    }
+  }
+  return std::nullopt;
+}
+
+bool IsStorableIniName(std::string_view section, std::string_view key) {
+  auto hasBreak = [](std::string_view s) { return s.find_first_of(std::string_view("\r\n\0", 3)) != s.npos; };
+  if (hasBreak(section) || hasBreak(key)) return false;
+  section = Trim(section);
+  key = Trim(key);
+  if (section.empty() || key.empty()) return false;
+  return key.find('=') == std::string_view::npos && key.front() != '[';
+}
+
+std::string SetIniValue(std::string_view text, std::string_view section, std::string_view key,
+                        std::string_view value) {
+  if (!IsStorableIniName(section, key)) return std::string(text);
+  section = Trim(section);
+  key = Trim(key);
+  // A value is one line: a line break would start keys or sections of its own.
+  value = value.substr(0, value.find_first_of(std::string_view("\r\n\0", 3)));
+  const std::string_view eol = DetectEol(text);
+
+  LineScanner scanner(text);
+  Line line;
+  bool first = true;
+  bool inSection = false;
+  bool sectionFound = false;
+  Line lastKey;              // the section's header or its last key line
+  bool anyLine = false;
+  bool lastLineBlank = true;
+  while (scanner.Next(line)) {
+    ParsedLine p = ParseLine(text.substr(line.begin, line.end - line.begin), first);
+    first = false;
+    anyLine = true;
+    lastLineBlank = p.kind == LineKind::Blank;
+    if (p.kind == LineKind::Section) {
+      if (inSection) break;
+      if (!sectionFound && SameName(p.name, section)) {
+        inSection = sectionFound = true;
+        lastKey = line;
+      }
+      continue;
+    }
+    if (!inSection || p.kind != LineKind::Key) continue;
+    lastKey = line;
+    if (SameName(p.name, key)) {
+      std::string out;
+      out.reserve(text.size() + value.size() + 1);
+      out.append(text.substr(0, line.begin + p.indent));
+      out.append(p.name);
+      out.push_back('=');
+      out.append(value);
+      out.append(text.substr(line.end));
+      return out;
+    }
+  }
+
+  std::string entry;
+  entry.append(key);
+  entry.push_back('=');
+  entry.append(value);
+  entry.append(eol);
+
+  std::string out;
+  if (sectionFound) {
+    out.reserve(text.size() + entry.size() + eol.size());
+    // After the last key, so that blank lines and comments in front of the
+    // next section stay there.
+    if (lastKey.next == lastKey.end) {
+      // That line ends the file without a line end.
+      out.append(text);
+      out.append(eol);
+      out.append(entry);
+    } else {
+      out.append(text.substr(0, lastKey.next));
+      out.append(entry);
+      out.append(text.substr(lastKey.next));
+    }
+    return out;
+  }
+
+  out.reserve(text.size() + section.size() + entry.size() + 3 * eol.size() + 2);
+  out.append(text);
+  if (anyLine) {
+    const char lastChar = text.back();
+    if (lastChar != '\n' && lastChar != '\r') out.append(eol);
+    if (!lastLineBlank) out.append(eol);  // a blank line between sections
+  }
+  out.push_back('[');
+  out.append(section);
+  out.push_back(']');
+  out.append(eol);
+  out.append(entry);
+  return out;
+}
+
+IniFile::IniFile(std::filesystem::path path) : path_(std::move(path)) {}
+
+int IniFile::GetInt(std::string_view section, std::string_view key, int defaultValue) const {
+  std::optional<std::string> value = FindIniValue(ReadFileText(path_).text, section, key);
+  if (!value || value->empty()) return defaultValue;
+  return ParseProfileInt(*value);
+}
+
+std::string IniFile::GetString(std::string_view section, std::string_view key,
+                               std::string_view defaultValue) const {
+  std::optional<std::string> value = FindIniValue(ReadFileText(path_).text, section, key);
+  std::string result = value ? std::move(*value) : std::string(defaultValue);
+  if (result.size() > kMaxProfileString) result.resize(kMaxProfileString);
+  return result;
+}
+
+bool IniFile::WriteString(std::string_view section, std::string_view key, std::string_view value) {
+  if (!IsStorableIniName(section, key)) return false;
+  try {
+    std::error_code ec;
+    fs::path target = path_;
+    // Through a symbolic link, the file it names is replaced, not the link.
+    if (fs::is_symlink(fs::symlink_status(target, ec))) {
+      fs::path resolved = fs::canonical(target, ec);
+      if (!ec) target = std::move(resolved);
+    }
+    FileText old = ReadFileText(target);
+    // A file that is there but cannot be read whole is never replaced: its
+    // other contents would be lost.
+    if (old.status == ReadStatus::Failed) return false;
+    std::string updated = SetIniValue(old.text, section, key, value);
+    if (old.status == ReadStatus::Complete && updated == old.text) return true;
+    if (old.status == ReadStatus::Complete) {
+      const fs::perms perms = fs::status(target, ec).permissions();
+      return ReplaceFileText(target, updated, ec ? nullptr : &perms);
+    }
+    return ReplaceFileText(target, updated, nullptr);
+  } catch (const std::exception&) {
+    return false;
+  }
+}
+
+bool IniFile::WriteInt(std::string_view section, std::string_view key, int value) {
+  return WriteString(section, key, std::to_string(value));
+}
+
+}  // namespace trufflo

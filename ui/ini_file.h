@@ -1,0 +1,74 @@
+#pragma once
+// Profile (INI) files: "[section]" lines, then "key=value" lines.
+//
+// Lookups follow the rules of the Windows profile functions for the keys we
+// keep: section and key names match without regard to case, names and values
+// are trimmed, one pair of double quotes around a value is removed, and a line
+// without '=' holds no key. Reading takes any bytes. Writing changes only the
+// one line concerned and replaces the file in one step, so a failed or
+// interrupted save leaves the previous file whole.
+#include <cstddef>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace trufflo {
+
+/// Longest text a string read returns (the profile functions' buffer less
+/// its terminator).
+inline constexpr std::size_t kMaxProfileString = 32766;
+
+/// The leading integer of a value as the profile functions read it: leading
+/// blanks, an optional sign, an optional "0x" / "0o" / "0b" base prefix, then
+/// digits up to the first other character; no digits read as 0. Values too
+/// large for 32 bits wrap around.
+int ParseProfileInt(std::string_view value);
+
+/// The value of `key` in the first section named `section` of an INI text, or
+/// nothing when the section or key is missing. Trimmed, cut at a NUL byte and
+/// without one pair of surrounding double quotes; not length-limited.
+std::optional<std::string> FindIniValue(std::string_view text, std::string_view section, std::string_view key);
+
+/// Whether `section` and `key` can be stored: not blank, no line break or NUL,
+/// and a key neither holds '=' nor starts with '['.
+bool IsStorableIniName(std::string_view section, std::string_view key);
+
+/// The INI text with `key` of `section` set to `value`: an existing key line
+/// is replaced (its indentation kept), a new key goes after the last key line
+/// of its section (or its header), a new section is added at the end after a
+/// blank line. Every other byte
+/// stays; new lines take the text's line end. `value` is stored up to its first
+/// line break or NUL. Names must be storable (else the text comes back as is).
+std::string SetIniValue(std::string_view text, std::string_view section, std::string_view key,
+                        std::string_view value);
+
+/// A profile file on disk. Each call reads the file afresh.
+class IniFile {
+ public:
+  explicit IniFile(std::filesystem::path path);
+
+  /// The file's path as given.
+  const std::filesystem::path& Path() const { return path_; }
+
+  /// The integer under section and key; `defaultValue` when the file, the
+  /// section or the key is missing or the value is empty.
+  int GetInt(std::string_view section, std::string_view key, int defaultValue) const;
+
+  /// The text under section and key, at most kMaxProfileString characters;
+  /// `defaultValue` when the file, the section or the key is missing. A key
+  /// present with an empty value gives the empty text.
+  std::string GetString(std::string_view section, std::string_view key, std::string_view defaultValue) const;
+
+  /// Stores the text, creating the file, the section and the key as needed.
+  /// False when the file could not be written; the old file is then unchanged.
+  bool WriteString(std::string_view section, std::string_view key, std::string_view value);
+
+  /// Stores the integer in decimal ("%d"), as WriteString.
+  bool WriteInt(std::string_view section, std::string_view key, int value);
+
+ private:
+  std::filesystem::path path_;
+};
+
+}  // namespace trufflo

@@ -2,6 +2,7 @@
 // Virtual time for tests: nothing waits for real, sleeping moves the clock.
 #include <cstdint>
 #include <functional>
+#include <map>
 
 #include "platform/clock.h"
 
@@ -25,12 +26,19 @@ class VirtualClock final : public Clock {
 
   /// Called after every advance with the new elapsed time; one hook at a time.
   void SetAdvanceHook(std::function<void(std::uint64_t elapsedMs)> hook) { hook_ = std::move(hook); }
+  /// Adds one more party called after every advance (after the hook), for
+  /// several time-driven parts at once; returns an id for RemoveAdvanceListener.
+  int AddAdvanceListener(std::function<void(std::uint64_t elapsedMs)> listener);
+  /// Removes a listener; an unknown id is ignored. Safe from inside a listener.
+  void RemoveAdvanceListener(int id);
 
  private:
   std::uint32_t tick_;
   std::uint64_t elapsed_ = 0;
   DateTime startTime_;
   std::function<void(std::uint64_t)> hook_;
+  std::map<int, std::function<void(std::uint64_t)>> listeners_;
+  int nextListener_ = 1;
 };
 
 }  // namespace trufflo::sim

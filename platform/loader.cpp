@@ -1,0 +1,35 @@
+#include "platform/loader.h"
+
+#include "platform/null/null_platform.h"
+#include "platform/sim/sim_platform.h"
+
+namespace trufflo {
+
+namespace {
+
+struct Backend {
+  const char* name;
+  std::unique_ptr<Platform> (*make)();
+};
+
+// Every backend of this build; further ones join as they are built.
+constexpr Backend kBackends[] = {
+    {"null", [] { return std::unique_ptr<Platform>(std::make_unique<NullPlatform>()); }},
+    {"sim", [] { return std::unique_ptr<Platform>(std::make_unique<sim::SimPlatform>()); }},
+};
+
+}  // namespace
+
+std::unique_ptr<Platform> LoadPlatform(const std::string& name) {
+  for (const Backend& b : kBackends)
+    if (name == b.name) return b.make();
+  return std::make_unique<NullPlatform>();
+}
+
+std::vector<std::string> PlatformNames() {
+  std::vector<std::string> names;
+  for (const Backend& b : kBackends) names.emplace_back(b.name);
+  return names;
+}
+
+}  // namespace trufflo

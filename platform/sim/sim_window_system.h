@@ -1,0 +1,32 @@
+#pragma once
+// The window system of the simulated desktop.
+#include "platform/sim/sim_desktop.h"
+#include "platform/window_system.h"
+
+namespace trufflo::sim {
+
+class SimWindowSystem final : public WindowSystem {
+ public:
+  explicit SimWindowSystem(SimDesktop& desktop) : desktop_(desktop) {}
+
+  std::vector<WindowId> TopLevelWindows() override { return desktop_.TopLevelWindows(); }
+  bool IsWindow(WindowId w) override { return desktop_.IsWindow(w); }
+  std::string ClassName(WindowId w) override { return desktop_.ClassName(w); }
+  std::string Title(WindowId w) override { return desktop_.Title(w); }
+  bool IsVisible(WindowId w) override { return desktop_.IsVisible(w); }
+  bool IsMinimised(WindowId w) override { return desktop_.IsMinimised(w); }
+  bool OuterRect(WindowId w, Rect& out) override { return desktop_.OuterRect(w, out); }
+  std::vector<WindowId> Descendants(WindowId w) override { return desktop_.Descendants(w); }
+  WindowId WindowAtPoint(Point screen) override { return desktop_.WindowAtPoint(screen); }
+  WindowId Parent(WindowId w) override { return desktop_.Parent(w); }
+  WindowId DesktopWindow() override { return desktop_.DesktopWindow(); }
+  WindowId ForegroundWindow() override { return desktop_.ForegroundWindow(); }
+  bool SetForegroundWindow(WindowId w) override { return desktop_.SetForegroundWindow(w); }
+  bool ResizeWindow(WindowId w, int width, int height) override { return desktop_.ResizeWindow(w, width, height); }
+  bool SetTopmost(WindowId w, bool topmost) override { return desktop_.SetTopmost(w, topmost); }
+
+ private:
+  SimDesktop& desktop_;
+};
+
+}  // namespace trufflo::sim

@@ -1,0 +1,201 @@
+// Feeds arbitrary bytes to the profile file reader and writer as the
+// contents of a settings file.
+//
+// Input: a section, a key and a value (each a FuzzedDataProvider string),
+// then the file's contents. Checks: reading never fails and keeps its limits;
+// a write changes the one key it names and nothing a reader could see
+// elsewhere, and keeps every other line of the file byte for byte.
+#include <fuzzer/FuzzedDataProvider.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <random>
+#include <string>
+#include <string_view>
+#include <system_error>
+#include <vector>
+
+#include "ui/ini_file.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using trufflo::IniFile;
+
+struct Key {
+  const char* section;
+  const char* key;
+};
+
+constexpr Key kKeys[] = {
+    {"SPEED", "PlaySpeed:"},          {"GENERAL", "AlwaysHint:"},
+    {"GENERAL", "MinimizeToTray:"},   {"GENERAL", "AlwaysOnTop:"},
+    {"AUTO-PLAY", "AlwaysPlayAgain:"}, {"AUTO-PLAY", "PlayTime:"},
+    {"SOUND", "PlaySoundOnStart2:"},  {"SOUND", "SoundFile:"},
+    {"GAME", "useall"},               {"GAME", "lines"},
+    {"GAME", "betper"},
+};
+constexpr int kDefault = -424242;
+constexpr std::string_view kMissing = "\x01missing\x01";
+
+void Check(bool condition, const char* what) {
+  if (!condition) {
+    std::fprintf(stderr, "check failed: %s\n", what);
+    std::abort();
+  }
+}
+
+// One scratch directory per process, removed at exit (kept on the heap so
+// that it outlives every static destructor).
+fs::path WorkFile() {
+  static const fs::path* const dir = [] {
+    std::random_device device;
+    auto* d = new fs::path(fs::temp_directory_path() /
+                           ("fuzz_ini-" + std::to_string(device()) + std::to_string(device())));
+    fs::create_directories(*d);
+    std::atexit([] {
+      std::error_code ec;
+      fs::remove_all(WorkFile().parent_path(), ec);
+    });
+    return d;
+  }();
+  return *dir / "Zembrik.ini";
+}
+
+void WriteBytes(const fs::path& path, std::string_view bytes) {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+std::string ReadBytes(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+bool IsBlank(char c) { return c == ' ' || (c >= '\t' && c <= '\r') || c == '\x1a'; }
+
+std::string_view Trim(std::string_view t) {
+  while (!t.empty() && IsBlank(t.front())) t.remove_prefix(1);
+  while (!t.empty() && IsBlank(t.back())) t.remove_suffix(1);
+  return t;
+}
+
+std::string Lower(std::string_view t) {
+  std::string out;
+  for (char c : t) out.push_back((c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c);
+  return out;
+}
+
+// Lines with their line ends; a last line without one is marked.
+struct Line {
+  std::string_view content;
+  std::string_view end;
+};
+
+std::vector<Line> SplitLines(std::string_view text) {
+  std::vector<Line> lines;
+  std::size_t pos = 0;
+  while (pos < text.size()) {
+    std::size_t e = text.find_first_of("\r\n", pos);
+    if (e == std::string_view::npos) {
+      lines.push_back({text.substr(pos), {}});
+      break;
+    }
+    std::size_t len = (text[e] == '\r' && e + 1 < text.size() && text[e + 1] == '\n') ? 2 : 1;
+    lines.push_back({text.substr(pos, e - pos), text.substr(e, len)});
+    pos = e + len;
+  }
+  return lines;
+}
+
+// The new text holds every old line unchanged and in order, except at most
+// one replaced line; a last line without a line end may have gained one.
+void CheckOtherLinesKept(std::string_view before, std::string_view after) {
+  const std::vector<Line> a = SplitLines(before);
+  const std::vector<Line> b = SplitLines(after);
+  auto same = [&](std::size_t i, std::size_t j) {
+    if (a[i].content != b[j].content) return false;
+    return a[i].end == b[j].end || (a[i].end.empty() && i + 1 == a.size());
+  };
+  std::size_t prefix = 0;
+  while (prefix < a.size() && prefix < b.size() && same(prefix, prefix)) ++prefix;
+  std::size_t suffix = 0;
+  while (suffix < a.size() - prefix && suffix < b.size() - prefix &&
+         same(a.size() - 1 - suffix, b.size() - 1 - suffix)) {
+    ++suffix;
+  }
+  const std::size_t oldMiddle = a.size() - prefix - suffix;
+  const std::size_t newMiddle = b.size() - prefix - suffix;
+  Check(oldMiddle <= 1, "at most one old line changed");
+  Check(newMiddle <= 3, "at most a blank line, a header and a key added");
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  FuzzedDataProvider provider(data, size);
+  const std::string section = provider.ConsumeRandomLengthString(24);
+  const std::string key = provider.ConsumeRandomLengthString(24);
+  const std::string value = provider.ConsumeRandomLengthString(64);
+  const std::string contents = provider.ConsumeRemainingBytesAsString();
+
+  const fs::path path = WorkFile();
+  WriteBytes(path, contents);
+  IniFile file(path);
+
+  // Reading: the eleven settings keys and the fuzzed one, from the file and
+  // from the text (which the later checks use, to spare file reads).
+  std::vector<std::string> before;
+  for (const Key& k : kKeys) {
+    const std::string s = file.GetString(k.section, k.key, kMissing);
+    Check(s.size() <= trufflo::kMaxProfileString, "string limit");
+    const auto raw = trufflo::FindIniValue(contents, k.section, k.key);
+    Check(raw.has_value() == (s != kMissing), "string default only when missing");
+    if (raw) Check(raw->substr(0, trufflo::kMaxProfileString) == s, "text and file agree");
+    before.push_back(raw ? *raw : std::string(kMissing));
+  }
+  const int n = file.GetInt(section, key, kDefault);
+  const auto raw = trufflo::FindIniValue(contents, section, key);
+  Check((n == kDefault) == (!raw || raw->empty() || trufflo::ParseProfileInt(*raw) == kDefault),
+        "integer default only when missing or empty");
+  (void)file.GetString(section, key, kMissing);
+
+  // Writing the fuzzed key.
+  const bool storable = trufflo::IsStorableIniName(section, key);
+  const bool written = file.WriteString(section, key, value);
+  Check(written == storable, "a storable name is written");
+  const std::string after = ReadBytes(path);
+  if (!written) {
+    Check(after == contents, "a refused write changes nothing");
+    return 0;
+  }
+  CheckOtherLinesKept(contents, after);
+
+  // The value reads back: exactly, when it has no line break, no blanks at
+  // its ends and no quotes around it.
+  const std::string stored = file.GetString(section, key, kMissing);
+  Check(stored != kMissing, "written key found");
+  const std::string_view line =
+      std::string_view(value).substr(0, value.find_first_of(std::string_view("\r\n\0", 3)));
+  Check(line.find(stored) != std::string_view::npos, "read back a part of the value");
+  const bool quoted = line.size() >= 2 && line.front() == '"' && line.back() == '"';
+  if (!line.empty() && Trim(line) == line && !quoted) Check(stored == line, "plain value read back exactly");
+
+  // Every other settings key reads as before.
+  for (std::size_t i = 0; i < std::size(kKeys); ++i) {
+    const bool sameKey = Lower(Trim(section)) == Lower(kKeys[i].section) && Lower(Trim(key)) == Lower(kKeys[i].key);
+    const auto now = trufflo::FindIniValue(after, kKeys[i].section, kKeys[i].key);
+    if (!sameKey) Check((now ? *now : std::string(kMissing)) == before[i], "other keys unchanged");
+  }
+
+  // Writing the same again changes nothing.
+  Check(file.WriteString(section, key, value), "repeat write");
+  const std::string again = ReadBytes(path);
+  Check(again == after, "repeat write is a no-op");
+  return 0;
+}

@@ -101,6 +101,9 @@ void PlayController::OnPlayHint() {
   oneMoveStartTick_ = Now();
   oneMoveMode_ = true;
   OnAutoPlay();
+  // The game can slip away between the check and the locate; a one-move
+  // flag left behind would turn the next AutoPlay press into a single move.
+  if (!autoPlay_) oneMoveMode_ = false;
 }
 
 void PlayController::OnShowHint() {

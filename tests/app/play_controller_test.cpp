@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "fakes.h"
@@ -479,6 +480,38 @@ TEST(PlayControllerTest, PlayHintWithASearchPlaysTheMoveWhenItEndsThenStops) {
   EXPECT_EQ(r.screen.played.size(), 1u);
 }
 
+TEST(PlayControllerTest, PlayHintWithTheEnginesOwnWorkerThread) {
+  sim::VirtualClock clock;
+  SinkProxy proxy;
+  sim::VirtualTimerHost timers(clock, proxy);
+  GameModel model;
+  model.cells = Cells(kWithMove);
+  model.haloPoint = Point{400, 120};
+  testing::FakeGameScreen screen(&clock);
+  testing::FakeDisplay display;
+  testing::FakeMainWindow window;
+  testing::FakeDesktop desktop;
+  Settings settings;
+  settings.AlwaysHint = false;
+  Engine engine(model);
+  Statistics stats(screen, window);
+  PlayController controller({engine, settings, screen, display, window, desktop, timers, clock, stats});
+  proxy.target = &controller;
+  controller.Start();
+  screen.board = kSlotBoard;
+  timers.RunFor(600);
+  controller.OnPlayHint();
+  // Virtual time runs ahead of the real worker: poll until it has finished.
+  for (int i = 0; i < 1000000 && controller.IsAutoPlay(); ++i) {
+    timers.RunFor(20);
+    std::this_thread::yield();
+  }
+  EXPECT_FALSE(controller.IsAutoPlay());
+  ASSERT_EQ(screen.played.size(), 1u);
+  EXPECT_EQ(screen.played[0].actions, ActionList{kPlayMove});
+  EXPECT_EQ(engine.ChosenMove(), (Move{Point{400, 120}, kMoveTarget}));
+}
+
 class PlayHintNoMoveTest : public ::testing::TestWithParam<std::uint32_t> {};
 
 TEST_P(PlayHintNoMoveTest, StopsAtTheFirstPlayStepThreeSecondsAfterThePress) {
@@ -686,7 +719,7 @@ TEST(PlayControllerTest, ASlowPlayDelaysTheNextTickAndNothingNests) {
   EXPECT_FALSE(r.controller.IsOneMoveMode());
   EXPECT_EQ(r.screen.played[1].tick - r.screen.played[0].tick, 3000u + 1204u);
   EXPECT_EQ(r.Status(), "Playing...");  // heartbeats ran during the slow play
-  (void)shownBefore;
+  EXPECT_EQ(r.display.shown.size(), shownBefore);
 }
 
 TEST(PlayControllerTest, StopPressedDuringAPlayEndsAutoPlay) {
@@ -718,6 +751,40 @@ TEST(PlayControllerTest, StopPressedDuringAPlayEndsAutoPlay) {
     r.RunFor(10000);
     EXPECT_EQ(r.screen.played.size() > 1, restart);
   }
+}
+
+TEST(PlayControllerTest, PlayHintThatCannotLocateTheGameLeavesNoOneMoveModeBehind) {
+  Rig r;
+  r.screen.board = kControlBoard;
+  r.RunTo(600);
+  r.screen.areaVisible = false;  // gone since the last heartbeat
+  r.controller.OnPlayHint();
+  EXPECT_FALSE(r.controller.IsAutoPlay());
+  EXPECT_FALSE(r.controller.IsOneMoveMode());
+
+  r.screen.areaVisible = true;
+  const Point cursor = r.desktop.cursor;
+  r.controller.OnAutoPlay();
+  EXPECT_EQ(r.desktop.cursor.y, cursor.y - 25);
+  r.RunFor(500 + 1204 * 2);
+  EXPECT_TRUE(r.controller.IsAutoPlay());
+  EXPECT_EQ(r.screen.played.size(), 3u);
+}
+
+TEST(PlayControllerTest, AStopAtTheEndOfAStepIsNotUndoneByTheWindowCheck) {
+  // The one move is played, then the window is gone from the screen object
+  // while another game window could still be located.
+  Rig r;
+  r.screen.board = kControlBoard;
+  r.screen.onPlay = [&](const ActionList&) { r.screen.hasWindow = false; };
+  r.RunTo(600);
+  r.controller.OnPlayHint();
+  r.RunFor(500);
+  EXPECT_EQ(r.screen.played.size(), 1u);
+  EXPECT_FALSE(r.controller.IsAutoPlay());
+  r.RunFor(10000);
+  EXPECT_FALSE(r.controller.IsAutoPlay());
+  EXPECT_EQ(r.screen.played.size(), 1u);
 }
 
 // ------------------------------------------------------ lost game window

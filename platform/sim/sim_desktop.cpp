@@ -30,11 +30,13 @@ void FillRect(Bitmap& b, Rect r, Colour c) {
   if (IsEmpty(r)) return;
   const std::uint8_t px[3] = {static_cast<std::uint8_t>(BlueOf(c)), static_cast<std::uint8_t>(GreenOf(c)),
                               static_cast<std::uint8_t>(RedOf(c))};
-  for (int y = r.top; y < r.bottom; ++y) {
-    std::uint8_t* row = b.TopRow(y);
-    for (int x = r.left; x < r.right; ++x) std::memcpy(row + x * 3, px, 3);
-  }
+  std::uint8_t* first = b.TopRow(r.top) + r.left * 3;
+  for (int x = 0; x < r.right - r.left; ++x) std::memcpy(first + x * 3, px, 3);
+  const std::size_t bytes = static_cast<std::size_t>(r.right - r.left) * 3;
+  for (int y = r.top + 1; y < r.bottom; ++y) std::memcpy(b.TopRow(y) + r.left * 3, first, bytes);
 }
+
+Rect Offset(Rect r, int dx, int dy) { return Rect{r.left + dx, r.top + dy, r.right + dx, r.bottom + dy}; }
 
 /// Copies the screen area `area` from `src`, whose top-left lies at screen
 /// point `srcAt`, into `dst`, whose top-left lies at screen point `dstAt`.
@@ -158,6 +160,7 @@ WindowId SimDesktop::AddWindow(const WindowSpec& spec) {
   n.visible = spec.visible;
   n.topmost = topLevel && spec.topmost;
   n.framed = topLevel && spec.framed;
+  n.toolbar = n.framed && spec.toolbar;
   n.background = spec.background;
   if (!topLevel) n.fillParent = spec.fillParent;
   nodes_.emplace(id, std::move(n));
@@ -186,17 +189,10 @@ BrowserWindow SimDesktop::CreateBrowserWindow(const std::string& title, const Re
   frame.rect = outer;
   frame.program = program;
   frame.background = MakeColour(0xFF, 0xFF, 0xFF);
+  frame.toolbar = true;
   BrowserWindow b;
   b.frame = AddWindow(frame);
   if (b.frame == kNoWindow) return b;
-  // The tab and address strip: a light band with a white address box.
-  SetPainter(b.frame, [](Bitmap& pic) {
-    const int top = kFrameWidth + kTitleBarHeight;
-    const int right = pic.Width() - kFrameWidth;
-    FillRect(pic, Rect{kFrameWidth, top, right, top + kBrowserToolbarHeight}, MakeColour(0xDE, 0xE1, 0xE6));
-    FillRect(pic, Rect{kFrameWidth + 90, top + 8, right - 60, top + kBrowserToolbarHeight - 8},
-             MakeColour(0xFF, 0xFF, 0xFF));
-  });
 
   WindowSpec page;
   page.className = "Chrome_RenderWidgetHostHWND";
@@ -323,8 +319,8 @@ Rect SimDesktop::ClientRect(WindowId w) const {
   const Rect r = ScreenRect(w);
   const Node* n = Find(w);
   if (n == nullptr || !n->framed) return r;
-  Rect c{r.left + kFrameWidth, r.top + kFrameWidth + kTitleBarHeight, r.right - kFrameWidth,
-         r.bottom - kFrameWidth};
+  Rect c{r.left + kFrameWidth, r.top + kFrameWidth + kTitleBarHeight + (n->toolbar ? kBrowserToolbarHeight : 0),
+         r.right - kFrameWidth, r.bottom - kFrameWidth};
   c.right = std::max(c.left, c.right);
   c.bottom = std::max(c.top, c.bottom);
   return c;
@@ -491,38 +487,58 @@ bool SimDesktop::ClearContent(WindowId w) {
   return true;
 }
 
+void SimDesktop::DrawWindow(WindowId w, const Rect& area, Bitmap& out, Point outAt) const {
+  const Node& n = *Find(w);
+  const Rect at = ScreenRect(w);
+  // Everything below in window coordinates, then moved to `out`.
+  const Rect clip = Offset(area, -at.left, -at.top);
+  const int dx = at.left - outAt.x, dy = at.top - outAt.y;
+  const auto fill = [&](const Rect& r, Colour c) { FillRect(out, Offset(Intersect(r, clip), dx, dy), c); };
+  const int width = at.Width(), height = at.Height();
+  if (n.framed) {
+    fill(Rect{0, 0, width, height}, kFrameColour);
+    fill(Rect{kFrameWidth, kFrameWidth, width - kFrameWidth, kFrameWidth + kTitleBarHeight},
+         foreground_ == w ? kActiveTitleColour : kInactiveTitleColour);
+    fill(Rect{kFrameWidth, kFrameWidth + kTitleBarHeight, width - kFrameWidth, height - kFrameWidth}, n.background);
+    if (n.toolbar) {
+      // A light band with a white address box.
+      const int top = kFrameWidth + kTitleBarHeight;
+      fill(Rect{kFrameWidth, top, width - kFrameWidth, top + kBrowserToolbarHeight}, MakeColour(0xDE, 0xE1, 0xE6));
+      fill(Rect{kFrameWidth + 90, top + 8, width - kFrameWidth - 60, top + kBrowserToolbarHeight - 8},
+           MakeColour(0xFF, 0xFF, 0xFF));
+    }
+  } else {
+    fill(Rect{0, 0, width, height}, n.background);
+  }
+  if (n.content) {
+    const Rect shown = Intersect(clip, Rect{0, 0, n.content->Width(), n.content->Height()});
+    if (!IsEmpty(shown)) Blit(*n.content, Point{0, 0}, shown, out, Point{-dx, -dy});
+  }
+}
+
 BitmapPtr SimDesktop::PaintWindow(WindowId w) const {
   const Node& n = *Find(w);
   auto pic = Bitmap::Create(n.rect.Width(), n.rect.Height(), 24);
   if (!pic) return nullptr;
-  const int width = pic->Width(), height = pic->Height();
-  if (n.framed) {
-    FillRect(*pic, Rect{0, 0, width, height}, kFrameColour);
-    FillRect(*pic, Rect{kFrameWidth, kFrameWidth, width - kFrameWidth, kFrameWidth + kTitleBarHeight},
-             foreground_ == w ? kActiveTitleColour : kInactiveTitleColour);
-    FillRect(*pic,
-             Rect{kFrameWidth, kFrameWidth + kTitleBarHeight, width - kFrameWidth, height - kFrameWidth},
-             n.background);
-  } else {
-    FillRect(*pic, Rect{0, 0, width, height}, n.background);
-  }
-  if (n.content) {
-    const Rect overlap = Intersect(Rect{0, 0, width, height}, Rect{0, 0, n.content->Width(), n.content->Height()});
-    Blit(*n.content, Point{0, 0}, overlap, *pic, Point{0, 0});
-  }
+  const Rect at = ScreenRect(w);
+  DrawWindow(w, at, *pic, Point{at.left, at.top});
   if (n.painter) n.painter(*pic);
   return pic;
 }
 
-void SimDesktop::ComposeWindow(WindowId w, const Rect& parentClip, Bitmap& out, const Rect& region) const {
+void SimDesktop::ComposeWindow(WindowId w, const Rect& parentClip, Bitmap& out, Point outAt) const {
   const Node& n = *Find(w);
   if (!Shown(n)) return;
   const Rect at = ScreenRect(w);
   const Rect clip = Intersect(parentClip, at);
-  const Rect visible = Intersect(clip, region);
-  if (IsEmpty(visible)) return;  // children lie inside, so none of them shows either
-  if (auto pic = PaintWindow(w)) Blit(*pic, Point{at.left, at.top}, visible, out, Point{region.left, region.top});
-  for (auto it = n.children.rbegin(); it != n.children.rend(); ++it) ComposeWindow(*it, clip, out, region);
+  if (IsEmpty(clip)) return;  // children lie inside, so none of them shows either
+  if (!n.painter) {
+    // No painter: draw just the visible part, straight into the capture.
+    DrawWindow(w, clip, out, outAt);
+  } else if (auto pic = PaintWindow(w)) {
+    Blit(*pic, Point{at.left, at.top}, clip, out, outAt);
+  }
+  for (auto it = n.children.rbegin(); it != n.children.rend(); ++it) ComposeWindow(*it, clip, out, outAt);
 }
 
 BitmapPtr SimDesktop::CaptureScreen(const Rect& r) const {
@@ -531,8 +547,11 @@ BitmapPtr SimDesktop::CaptureScreen(const Rect& r) const {
   if (w < 1 || h < 1 || w > INT32_MAX || h > INT32_MAX) return nullptr;
   auto out = Bitmap::Create(static_cast<int>(w), static_cast<int>(h), 24);  // black
   if (!out) return nullptr;
-  const Rect region{r.left, r.top, r.left + out->Width(), r.top + out->Height()};
-  ComposeWindow(kDesktopId, Rect{0, 0, width_, height_}, *out, region);
+  // The part of the screen inside the rectangle; the rest stays black.
+  const Rect onScreen{std::max(r.left, 0), std::max(r.top, 0),
+                      static_cast<int>(std::min<std::int64_t>(std::int64_t{r.right} + 1, width_)),
+                      static_cast<int>(std::min<std::int64_t>(std::int64_t{r.bottom} + 1, height_))};
+  if (!IsEmpty(onScreen)) ComposeWindow(kDesktopId, onScreen, *out, Point{r.left, r.top});
   return out;
 }
 

@@ -56,6 +56,9 @@ struct WindowSpec {
   bool topmost = false;
   /// Top-level only: drawn with a frame and a title bar around the client area.
   bool framed = true;
+  /// Framed top-level only: a browser's tab and address strip
+  /// (kBrowserToolbarHeight high) at the top of the client area.
+  bool toolbar = false;
   /// Top-level only: a visible new window becomes the foreground window.
   bool activate = true;
   /// Colour of the client area (framed) or of the whole window (unframed).
@@ -195,8 +198,8 @@ class SimDesktop {
   bool OuterRect(WindowId w, Rect& out) const;
   /// Outer rectangle in screen coordinates; all zero for no window.
   Rect ScreenRect(WindowId w) const;
-  /// Client area in screen coordinates: inside frame and title bar for a
-  /// framed window, the outer rectangle otherwise.
+  /// Client area in screen coordinates: inside frame and title bar (and a
+  /// browser's toolbar) for a framed window, the outer rectangle otherwise.
   Rect ClientRect(WindowId w) const;
   /// Moves a window's outer top-left corner (screen coordinates for a
   /// top-level window, parent-relative for a child), keeping its size.
@@ -321,6 +324,7 @@ class SimDesktop {
     bool minimised = false;
     bool topmost = false;
     bool framed = false;
+    bool toolbar = false;
     Colour background = 0;
     std::optional<Insets> fillParent;
     std::unique_ptr<Bitmap> content;
@@ -340,7 +344,13 @@ class SimDesktop {
   void PassForegroundFrom(WindowId w);
   void Activate(WindowId topLevel);
   bool Shown(const Node& n) const { return n.visible && !n.minimised; }
-  void ComposeWindow(WindowId w, const Rect& clip, Bitmap& out, const Rect& region) const;
+  /// Draws the window and its children, cut to `parentClip` (screen
+  /// coordinates), into `out`, whose top-left lies at screen point `outAt`.
+  void ComposeWindow(WindowId w, const Rect& parentClip, Bitmap& out, Point outAt) const;
+  /// Draws the window's default look and content over the screen area
+  /// `area` into `out`, whose top-left lies at screen point `outAt`.
+  void DrawWindow(WindowId w, const Rect& area, Bitmap& out, Point outAt) const;
+  /// The window's whole picture, its painter included.
   BitmapPtr PaintWindow(WindowId w) const;
   void DeliverMouse(EventKind kind, MouseButton logical, bool injected);
   void Deliver(InputEvent event);

@@ -2,6 +2,7 @@
 // bottom to top, exactly as a user would see the screen.
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -97,6 +98,12 @@ TEST(SimCapture, OffScreenHiddenMinimisedAndClippedAreas) {
   EXPECT_EQ(at(399, 360), kRed);
   EXPECT_EQ(at(400, 360), SimDesktop::kDesktopColour) << "the child ends with its parent";
 
+  // Rectangles at the ends of the coordinate range are simply off the screen.
+  for (const Rect far : {Rect{INT_MAX - 3, 0, INT_MAX, 0}, Rect{INT_MIN, INT_MIN, INT_MIN + 2, INT_MIN}}) {
+    auto edge = d.CaptureScreen(far);
+    ASSERT_TRUE(edge);
+    EXPECT_EQ(edge->GetPixel(0, 0), 0u);
+  }
   EXPECT_EQ(d.CaptureScreen(Rect{10, 10, 9, 20}), nullptr) << "an empty rectangle";
   EXPECT_EQ(d.CaptureScreen(Rect{10, 10, 10, 10})->Width(), 1) << "inclusive: one pixel";
 }

@@ -37,6 +37,7 @@ TEST(SimWindows, PropertiesTheWindowFinderReads) {
   EXPECT_EQ(d.ScreenRect(b.frame), (Rect{100, 50, 1100, 850}));
   const Insets in = SimDesktop::BrowserPageInsets();
   EXPECT_EQ(d.ScreenRect(b.page), (Rect{100 + in.left, 50 + in.top, 1100 - in.right, 850 - in.bottom}));
+  EXPECT_EQ(d.ClientRect(b.frame), d.ScreenRect(b.page)) << "the page fills the browser's client area";
 
   EXPECT_TRUE(d.IsVisible(b.frame));
   EXPECT_FALSE(d.IsVisible(h));

@@ -406,7 +406,12 @@ bool IniFile::WriteString(std::string_view section, std::string_view key, std::s
     if (old.status == ReadStatus::Complete && updated == old.text) return true;
     if (old.status == ReadStatus::Complete) {
       const fs::perms perms = fs::status(target, ec).permissions();
-      return ReplaceFileText(target, updated, ec ? nullptr : &perms);
+      if (ec) return ReplaceFileText(target, updated, nullptr);
+      // A file made read-only stays as it is, as the system would keep it
+      // were it written in place.
+      constexpr fs::perms kAnyWrite = fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write;
+      if ((perms & kAnyWrite) == fs::perms::none) return false;
+      return ReplaceFileText(target, updated, &perms);
     }
     return ReplaceFileText(target, updated, nullptr);
   } catch (const std::exception&) {

@@ -61,7 +61,9 @@ class IniFile {
   std::string GetString(std::string_view section, std::string_view key, std::string_view defaultValue) const;
 
   /// Stores the text, creating the file, the section and the key as needed.
-  /// False when the file could not be written; the old file is then unchanged.
+  /// False when the file could not be written (it is read-only, not a file,
+  /// unreadable, or its directory takes no new file); the old file is then
+  /// unchanged. Writing a value the file already holds changes nothing.
   bool WriteString(std::string_view section, std::string_view key, std::string_view value);
 
   /// Stores the integer in decimal ("%d"), as WriteString.

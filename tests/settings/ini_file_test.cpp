@@ -238,17 +238,26 @@ TEST_F(IniFileTest, FailedWriteLeavesTheOldFileWhole) {
   EXPECT_FALSE(IniFile(notDir / "Zembrik.ini").WriteString("A", "k", "2"));
   EXPECT_EQ(ReadBytes(notDir), old);
 
+  // A file made read-only.
+  const fs::path readOnly = dir_ / "readonly.ini";
+  WriteBytes(readOnly, old);
+  fs::permissions(readOnly, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+  EXPECT_FALSE(IniFile(readOnly).WriteString("A", "k", "2"));
+  EXPECT_TRUE(IniFile(readOnly).WriteString("A", "k", "1"));  // nothing to change
+  EXPECT_EQ(ReadBytes(readOnly), old);
+
   // An old file whose directory takes no new file beside it (here: its name
   // leaves no room for one more character).
   const fs::path longName = dir_ / std::string(250, 'z');
   WriteBytes(longName, old);
   EXPECT_FALSE(IniFile(longName).WriteString("A", "k", "2"));
   EXPECT_EQ(ReadBytes(longName), old);
-  EXPECT_EQ(dir_.Listing(), (std::set<std::string>{"Zembrik.ini", "plain", std::string(250, 'z')}));
+  EXPECT_EQ(dir_.Listing(), (std::set<std::string>{"Zembrik.ini", "plain", "readonly.ini", std::string(250, 'z')}));
 }
 
 #ifdef __linux__
-// /proc refuses new files even to the superuser: a read-only directory.
+// /proc refuses new files even to the superuser: a read-only directory (and
+// read-only files).
 TEST_F(IniFileTest, FailedWriteInAReadOnlyDirectory) {
   const fs::path readOnly = "/proc/version";
   if (!fs::is_regular_file(readOnly)) GTEST_SKIP() << "no " << readOnly;

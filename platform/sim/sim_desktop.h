@@ -110,6 +110,9 @@ struct InputEvent {
 
 /// Draws a window into a picture of its outer size (24 bits per pixel),
 /// which holds the window's default look (and its content, if any) on entry.
+/// It runs at every capture that shows part of the window and must not add,
+/// remove or move windows; a picture that changes now and then is cheaper
+/// kept with SetContent.
 using Painter = std::function<void(Bitmap&)>;
 /// Receives the input events delivered to a window.
 using InputHandler = std::function<void(const InputEvent&)>;

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "art/png_writer.h"
+#include "common/png_writer.h"
 
 namespace {
 
@@ -106,7 +106,7 @@ TEST(PngWriter, RoundTripsPicturesOfOneAndSeveralBlocks) {
     SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
     Bytes rgba(static_cast<std::size_t>(w) * h * 4);
     for (std::size_t i = 0; i < rgba.size(); ++i) rgba[i] = static_cast<std::uint8_t>(i * 7 + i / 5);
-    const Decoded d = decode(trufflo::art::encodePng(w, h, rgba));
+    const Decoded d = decode(trufflo::EncodePng(w, h, rgba));
     ASSERT_EQ(d.error, "");
     EXPECT_EQ(d.width, static_cast<std::uint32_t>(w));
     EXPECT_EQ(d.height, static_cast<std::uint32_t>(h));

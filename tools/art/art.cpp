@@ -5,7 +5,7 @@
 #include <stdexcept>
 
 #include "art/pictures.h"
-#include "art/png_writer.h"
+#include "common/png_writer.h"
 #include "art/stroke_font.h"
 
 namespace trufflo::art {
@@ -40,7 +40,7 @@ void writePreview(const std::filesystem::path& path, const Canvas& c, int zoom =
   big.rgba.resize(static_cast<std::size_t>(big.width) * big.height * 4);
   for (int y = 0; y < big.height; ++y)
     for (int x = 0; x < big.width; ++x) std::copy_n(img.px(x / zoom, y / zoom), 4, big.px(x, y));
-  if (!writePng(path.string(), big.width, big.height, big.rgba)) throw std::runtime_error("cannot write " + path.string());
+  if (!WritePng(path.string(), big.width, big.height, big.rgba)) throw std::runtime_error("cannot write " + path.string());
 }
 
 // The marker as the display panel draws it: white pixels left out.
@@ -187,6 +187,8 @@ void writePreviews(const std::filesystem::path& dir) {
   writePreview(dir / "window_running.png", running);
   writePreview(dir / "window_collapsed.png", collapsed);
   writePreview(dir / "skin_bare.png", skin);
+  writePreview(dir / "skin_bare_x3.png", skin, 3);
+  writePreview(dir / "window_collapsed_x3.png", collapsed, 3);
 
   Canvas views(3 * kSkinWidth + 40, kSkinHeight + 20, hex(0x3a3f45));
   views.draw(expanded, 10, 10);
@@ -199,6 +201,12 @@ void writePreviews(const std::filesystem::path& dir) {
   writePreview(dir / "buttons.png", sheet);
   writePreview(dir / "buttons_x3.png", sheet, 3);
   writePreview(dir / "icons.png", iconSheet());
+
+  // Close-up of one button in its four looks, for checking the lettering.
+  Canvas close(kButtonWidth, 4 * kButtonHeight, hex(0x000000));
+  for (int look = 0; look < 4; ++look)
+    close.draw(drawButton(skin, buttonSets()[2], static_cast<ButtonLook>(look)), 0, look * kButtonHeight);
+  writePreview(dir / "button_closeup_x6.png", close, 6);
 }
 
 }  // namespace trufflo::art

@@ -1,10 +1,10 @@
-#include "art/png_writer.h"
+#include "common/png_writer.h"
 
 #include <algorithm>
 #include <array>
 #include <fstream>
 
-namespace trufflo::art {
+namespace trufflo {
 namespace {
 
 using Bytes = std::vector<std::uint8_t>;
@@ -48,7 +48,7 @@ void chunk(Bytes& out, const char* type, const Bytes& body) {
 
 }  // namespace
 
-std::vector<std::uint8_t> encodePng(int width, int height, const std::vector<std::uint8_t>& rgba) {
+std::vector<std::uint8_t> EncodePng(int width, int height, const std::vector<std::uint8_t>& rgba) {
   Bytes raw;  // each row: filter type 0, then the pixels
   const std::size_t rowBytes = static_cast<std::size_t>(width) * 4;
   raw.reserve((rowBytes + 1) * static_cast<std::size_t>(height));
@@ -84,11 +84,11 @@ std::vector<std::uint8_t> encodePng(int width, int height, const std::vector<std
   return out;
 }
 
-bool writePng(const std::string& path, int width, int height, const std::vector<std::uint8_t>& rgba) {
-  const Bytes data = encodePng(width, height, rgba);
+bool WritePng(const std::string& path, int width, int height, const std::vector<std::uint8_t>& rgba) {
+  const Bytes data = EncodePng(width, height, rgba);
   std::ofstream f(path, std::ios::binary);
   f.write(reinterpret_cast<const char*>(data.data()), static_cast<std::streamsize>(data.size()));
   return static_cast<bool>(f);
 }
 
-}  // namespace trufflo::art
+}  // namespace trufflo

@@ -181,7 +181,7 @@ void writePreviews(const std::filesystem::path& dir) {
   using L = ButtonLook;
   const Canvas expanded = windowView(skin, {L::Normal, L::Hover, L::Normal, L::Normal, false, true});
   const Canvas running = windowView(skin, {L::Hover, L::Disabled, L::Disabled, L::Normal, true, true});
-  const Canvas collapsed = windowView(skin, {L::Normal, L::Disabled, L::Normal, L::Pressed, false, false});
+  const Canvas collapsed = windowView(skin, {L::Normal, L::Disabled, L::Normal, L::Normal, false, false});
   writePreview(dir / "window_expanded.png", expanded);
   writePreview(dir / "window_expanded_x3.png", expanded, 3);
   writePreview(dir / "window_running.png", running);

@@ -161,21 +161,43 @@ TemplateWindows MakeWindows(const PixelView& tpl, int tolerance) {
   return w;
 }
 
-// True-colour search with a tolerance, no mismatch allowed. A candidate is
-// dropped at its first bad pixel, then at its first bad row.
+// True-colour search with a tolerance, no mismatch allowed. Each image row
+// is first screened byte by byte against the windows of the template's first
+// pixel (a loop the compiler vectorises); only positions whose three bytes
+// pass become candidates, which are then compared row by row and dropped at
+// their first bad row.
 bool SearchTolerant24(const PixelView& img, const PixelView& tpl, int tolerance, Point& at) {
   const TemplateWindows w = MakeWindows(tpl, tolerance);
   const std::uint8_t* low = w.low.data();
   const std::uint8_t* range = w.range.data();
-  const std::uint8_t l0 = low[0], l1 = low[1], l2 = low[2];
-  const std::uint8_t r0 = range[0], r1 = range[1], r2 = range[2];
   const int lastX = img.width - tpl.width;
   const int lastY = img.height - tpl.height;
+
+  // The first pixel's windows repeated over 48 bytes (16 pixels), so that
+  // the screening loop needs no index arithmetic.
+  constexpr std::size_t kBlock = 48;
+  std::uint8_t lowPattern[kBlock];
+  std::uint8_t rangePattern[kBlock];
+  for (std::size_t k = 0; k < kBlock; ++k) {
+    lowPattern[k] = low[k % 3];
+    rangePattern[k] = range[k % 3];
+  }
+  const std::size_t span = static_cast<std::size_t>(lastX + 1) * 3;  // bytes of all candidates' first pixels
+  std::vector<std::uint8_t> pass(span);
+
   for (int y = 0; y <= lastY; ++y) {
     const std::uint8_t* row = img.Top(y);
-    for (int x = 0; x <= lastX; ++x) {
-      const std::uint8_t* p = row + static_cast<std::size_t>(x) * 3;
-      if (!InWindow(p[0], l0, r0) || !InWindow(p[1], l1, r1) || !InWindow(p[2], l2, r2)) continue;
+    std::size_t i = 0;
+    for (; i + kBlock <= span; i += kBlock) {
+      for (std::size_t k = 0; k < kBlock; ++k) {
+        pass[i + k] = static_cast<std::uint8_t>(static_cast<std::uint8_t>(row[i + k] - lowPattern[k]) <= rangePattern[k]);
+      }
+    }
+    for (; i < span; ++i) pass[i] = InWindow(row[i], lowPattern[i % kBlock], rangePattern[i % kBlock]);
+
+    const std::uint8_t* flag = pass.data();
+    for (int x = 0; x <= lastX; ++x, flag += 3) {
+      if ((flag[0] & flag[1] & flag[2]) == 0) continue;
       bool all = true;
       for (int ty = 0; ty < tpl.height && all; ++ty) {
         const std::size_t t = static_cast<std::size_t>(ty) * w.rowBytes;

@@ -212,7 +212,30 @@ bool SearchTolerant24(const PixelView& img, const PixelView& tpl, int tolerance,
   return false;
 }
 
-// True-colour search allowing up to maxBad (> 0) mismatching pixels.
+// Number of bytes of `p` outside their windows (vectorised, no early exit).
+inline unsigned BytesOutside(const std::uint8_t* p, const std::uint8_t* low, const std::uint8_t* range, std::size_t n) {
+  unsigned count = 0;
+  for (std::size_t i = 0; i < n; ++i) count += static_cast<std::uint8_t>(p[i] - low[i]) > range[i];
+  return count;
+}
+
+// Number of pixels of `p` with at least one byte outside its window.
+inline int PixelsOutside(const std::uint8_t* p, const std::uint8_t* low, const std::uint8_t* range, std::size_t n) {
+  int count = 0;
+  for (std::size_t i = 0; i < n; i += 3) {
+    count += static_cast<int>(!InWindow(p[i], low[i], range[i])) |
+             static_cast<int>(!InWindow(p[i + 1], low[i + 1], range[i + 1])) |
+             static_cast<int>(!InWindow(p[i + 2], low[i + 2], range[i + 2]));
+  }
+  return count;
+}
+
+// True-colour search allowing up to maxBad (> 0) mismatching pixels. A
+// candidate is accepted exactly when its count of mismatching pixels stays
+// within maxBad, so the count may be taken in any order: first cheaply by
+// bytes (a pixel has at most three bad bytes, so more than 3 x maxBad bad
+// bytes means more than maxBad bad pixels), then by pixels for the few
+// candidates that survive.
 bool SearchLoose24(const PixelView& img, const PixelView& tpl, int tolerance, int maxBad, Point& at) {
   const std::int64_t pixels = static_cast<std::int64_t>(tpl.width) * tpl.height;
   if (tolerance < 0) {
@@ -223,29 +246,25 @@ bool SearchLoose24(const PixelView& img, const PixelView& tpl, int tolerance, in
     return true;
   }
   const TemplateWindows w = MakeWindows(tpl, tolerance);
+  const std::int64_t byteLimit = 3 * static_cast<std::int64_t>(maxBad);
   const int lastX = img.width - tpl.width;
   const int lastY = img.height - tpl.height;
   for (int y = 0; y <= lastY; ++y) {
     for (int x = 0; x <= lastX; ++x) {
-      int bad = 0;
-      bool rejected = false;
-      for (int ty = 0; ty < tpl.height && !rejected; ++ty) {
-        const std::uint8_t* p = img.Top(y + ty) + static_cast<std::size_t>(x) * 3;
+      const std::size_t column = static_cast<std::size_t>(x) * 3;
+      std::int64_t badBytes = 0;
+      int ty = 0;
+      for (; ty < tpl.height && badBytes <= byteLimit; ++ty) {
         const std::size_t t = static_cast<std::size_t>(ty) * w.rowBytes;
-        const std::uint8_t* low = w.low.data() + t;
-        const std::uint8_t* range = w.range.data() + t;
-        for (std::size_t i = 0; i < w.rowBytes; i += 3) {
-          if (InWindow(p[i], low[i], range[i]) && InWindow(p[i + 1], low[i + 1], range[i + 1]) &&
-              InWindow(p[i + 2], low[i + 2], range[i + 2])) {
-            continue;
-          }
-          if (++bad > maxBad) {
-            rejected = true;
-            break;
-          }
-        }
+        badBytes += BytesOutside(img.Top(y + ty) + column, w.low.data() + t, w.range.data() + t, w.rowBytes);
       }
-      if (!rejected) {
+      if (badBytes > byteLimit) continue;
+      int bad = 0;
+      for (ty = 0; ty < tpl.height && bad <= maxBad; ++ty) {
+        const std::size_t t = static_cast<std::size_t>(ty) * w.rowBytes;
+        bad += PixelsOutside(img.Top(y + ty) + column, w.low.data() + t, w.range.data() + t, w.rowBytes);
+      }
+      if (bad <= maxBad) {
         at = Point{x, y};
         return true;
       }

@@ -1,6 +1,6 @@
 #pragma once
 // The program's own files, built into the executable: numbered pictures
-// (res/<number>.bmp) and other files by name (res/Zembrik.wav).
+// (res/<number>.bmp) and other files by name (res/Zembrik.wav, res/128.ico).
 #include <cstdint>
 #include <span>
 #include <string_view>

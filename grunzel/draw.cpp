@@ -105,16 +105,30 @@ void FillGradientDiagonal(Canvas& c, int l, int t, int r, int b, Rgb from, Rgb t
     for (int x = l; x <= r; ++x) c.Set(x, y, Mix(from, to, (x - l) + (y - t), span));
 }
 
+namespace {
+
+// One row of a rounded rectangle: sampled in the corners, filled between.
+void RoundRectRow(Canvas& c, int l, int t, int r, int b, int radius, int y, Rgb colour) {
+  const auto inside = [&](int sx, int sy) { return InRoundRect(sx, sy, l, t, r, b, radius); };
+  if (y >= t + radius && y <= b - radius) {
+    FillRect(c, l, y, r, y, colour);
+    return;
+  }
+  const int cornerL = std::min(l + radius, r), cornerR = std::max(r - radius, cornerL + 1);
+  FillCoverage(c, l, y, cornerL, y, colour, inside);
+  FillRect(c, cornerL + 1, y, cornerR - 1, y, colour);
+  FillCoverage(c, cornerR, y, r, y, colour, inside);
+}
+
+}  // namespace
+
 void FillRoundRect(Canvas& c, int l, int t, int r, int b, int radius, Rgb colour) {
-  FillCoverage(c, l, t, r, b, colour, [&](int sx, int sy) { return InRoundRect(sx, sy, l, t, r, b, radius); });
+  for (int y = t; y <= b; ++y) RoundRectRow(c, l, t, r, b, radius, y, colour);
 }
 
 void FillRoundRectGradientV(Canvas& c, int l, int t, int r, int b, int radius, Rgb top, Rgb bottom) {
   const int span = std::max(b - t, 1);
-  for (int y = t; y <= b; ++y) {
-    const Rgb row = Mix(top, bottom, y - t, span);
-    FillCoverage(c, l, y, r, y, row, [&](int sx, int sy) { return InRoundRect(sx, sy, l, t, r, b, radius); });
-  }
+  for (int y = t; y <= b; ++y) RoundRectRow(c, l, t, r, b, radius, y, Mix(top, bottom, y - t, span));
 }
 
 void FillEllipse(Canvas& c, P8 centre, int rx8, int ry8, Rgb colour) {

@@ -431,25 +431,52 @@ void Game::HandleClick(ClickRecord& rec) {
     case Screen::Slot: break;
   }
 
-  // The slot machine.
+  // The slot machine: first what lies under the point, then what it does.
   const int cell = CellAt(p);
+  int hit = -1;
+  if (w.bigWinNote && InBox(layout::kOkButton, o, p)) {
+    hit = 2;
+  } else if (w.haloNote && InBox(layout::kTakeButton, o, p)) {
+    hit = 7;
+  } else if (InBox(layout::kSpinButton, o, p)) {
+    hit = 6;
+  } else if (InBox(layout::kLinesButton, o, p)) {
+    hit = 5;
+  } else if (InBox(layout::kBetButton, o, p)) {
+    hit = 4;
+  } else if (InBox(layout::kInfoButton, o, p)) {
+    hit = 3;
+  }
+  const int halo = hit < 0 ? HaloAt(p, w.halos) : 0;
+  if (hit >= 0) {
+    rec.target = Target::Control;
+    rec.index = hit;
+  } else if (halo > 0) {
+    rec.target = Target::Halo;
+    rec.index = halo;
+  } else if (cell >= 0) {
+    rec.target = Target::Cell;
+    rec.index = cell;
+  }
+
   if (w.haloHeld) {
     if (cell >= 0) {
-      rec.target = Target::Cell;
-      rec.index = cell;
       DropHalo(cell, rec);
     } else {
       w.haloHeld = false;
+      rec.acted = true;
       rec.effect = "halo put back";
     }
     return;
   }
   if (w.haloNote || w.bigWinNote) {
-    if (w.bigWinNote && InBox(layout::kOkButton, o, p)) {
-      control(2, "big win noted");
+    if (hit == 2) {
+      rec.acted = true;
+      rec.effect = "big win noted";
       w.bigWinNote = false;
-    } else if (w.haloNote && InBox(layout::kTakeButton, o, p)) {
-      control(7, "halo taken");
+    } else if (hit == 7) {
+      rec.acted = true;
+      rec.effect = "halo taken";
       w.haloNote = false;
       w.halos = std::min(w.halos + 1, 3);
     } else {
@@ -463,37 +490,39 @@ void Game::HandleClick(ClickRecord& rec) {
     rec.effect = "ignored: the reels are turning";
     return;
   }
-  if (InBox(layout::kSpinButton, o, p)) {
-    if (w.freeSpinsLeft == 0 && w.tokens < Stake(w)) {
-      control(6, "spin refused: the stake cannot be paid, game over");
-      AfterPlay();
+  switch (hit) {
+    case 6:
+      rec.acted = true;
+      if (w.freeSpinsLeft == 0 && w.tokens < Stake(w)) {
+        rec.effect = "spin refused: the stake cannot be paid, game over";
+        AfterPlay();
+      } else {
+        rec.effect = w.freeSpinsLeft > 0 ? "free spin" : "spin";
+        StartSpin();
+      }
+      return;
+    case 5: {
+      const int before = w.lines;
+      w.lines = w.lines % 9 + 1;
+      rec.acted = true;
+      rec.effect = "lines " + std::to_string(before) + " -> " + std::to_string(w.lines);
       return;
     }
-    control(6, w.freeSpinsLeft > 0 ? "free spin" : "spin");
-    StartSpin();
-  } else if (InBox(layout::kLinesButton, o, p)) {
-    const int before = w.lines;
-    w.lines = w.lines % 9 + 1;
-    control(5, "");
-    rec.effect = "lines " + std::to_string(before) + " -> " + std::to_string(w.lines);
-  } else if (InBox(layout::kBetButton, o, p)) {
-    const int before = w.bet;
-    w.bet = w.bet % 10 + 1;
-    control(4, "");
-    rec.effect = "bet " + std::to_string(before) + " -> " + std::to_string(w.bet);
-  } else if (InBox(layout::kInfoButton, o, p)) {
-    rec.target = Target::Control;
-    rec.index = 3;
-    rec.effect = "info: nothing to show";
-  } else if (const int k = HaloAt(p, w.halos); k > 0) {
-    rec.target = Target::Halo;
-    rec.index = k;
-    rec.acted = true;
+    case 4: {
+      const int before = w.bet;
+      w.bet = w.bet % 10 + 1;
+      rec.acted = true;
+      rec.effect = "bet " + std::to_string(before) + " -> " + std::to_string(w.bet);
+      return;
+    }
+    case 3: rec.effect = "info: nothing to show"; return;
+    default: break;
+  }
+  if (halo > 0) {
     w.haloHeld = true;
+    rec.acted = true;
     rec.effect = "halo picked up";
   } else if (cell >= 0) {
-    rec.target = Target::Cell;
-    rec.index = cell;
     rec.effect = "symbol: nothing to do";
   }
 }

@@ -40,8 +40,8 @@
 // Game over: the slot machine with its buttons disabled; the SPIN button
 //   gives way to the play-again panel: an orange-framed yellow box whose
 //   left frame is the anchor (ox-3..ox+34) and a dark bar (212121) with
-//   PLAY AGAIN (ox+35..ox+154, oy-3..oy+15); the panel answers clicks in
-//   (ox-3..ox+155, oy-14..oy+16).
+//   PLAY AGAIN (ox+35..ox+154, oy-3..oy+30); the panel answers clicks in
+//   (ox-3..ox+155, oy-14..oy+30).
 // Welcome / free-spins intro: a badge (the anchor, 19 x 19) and the PLAY or
 //   START button (ox-9..ox+106, oy+71..oy+110).
 // Bonus intro: a ribbed yellow bar with orange edges, the anchor being its
@@ -103,11 +103,11 @@ constexpr Box CellBox(int column, int row) {
   const Spot c = CellCentre(column, row);
   return Box{c.x - 43, c.y - 25, c.x + 42, c.y + 25};
 }
-inline constexpr Box kReelWindow{-358, -421, 78, -263};
+inline constexpr Box kReelWindow{-358, -421, 71, -263};
 /// Centre of halo k (1 to 3), relative to the origin.
 constexpr Spot HaloCentre(int k) { return k == 1 ? Spot{95, -280} : (k == 2 ? Spot{96, -333} : Spot{98, -386}); }
 inline constexpr int kHaloOuterRadius = 15;  // pixels; clicks within 17 pick the halo up
-inline constexpr Box kHaloRack{79, -408, 118, -258};
+inline constexpr Box kHaloRack{77, -408, 118, -258};
 inline constexpr Box kMessageArea{-362, -252, 118, -48};
 inline constexpr Box kHaloNote{-330, -176, 100, -119};
 inline constexpr Box kTakeButton{-168, -163, -88, -132};
@@ -135,8 +135,8 @@ inline constexpr int kWinBaseline = -10;
 
 // ---- Game over (same origin as the slot machine) ----------------------------
 inline constexpr Box kReplayBox{-3, -14, 34, 16};
-inline constexpr Box kReplayBar{35, -3, 154, 15};
-inline constexpr Box kPlayAgainHit{-3, -14, 155, 16};
+inline constexpr Box kReplayBar{35, -3, 154, 30};
+inline constexpr Box kPlayAgainHit{-3, -14, 155, 30};
 
 // ---- Welcome / free-spins intro --------------------------------------------
 inline constexpr Box kBadge{-9, -9, 9, 9};

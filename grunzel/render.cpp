@@ -131,6 +131,13 @@ void DrawHalo(Canvas& c, Spot m) {
   FillRing(c, p, 8 * 15, 8 * 10, Rgb{186, 124, 18});
   FillRing(c, p, 8 * 14, 8 * 11, Rgb{255, 204, 58});
   FillRing(c, p, 8 * 13, 8 * 12 + 2, Rgb{255, 244, 170});
+  // A glint at the lower left.
+  const Spot g{m.x - 10, m.y + 10};
+  for (int d = -2; d <= 2; ++d) {
+    c.Set(g.x + d, g.y, Rgb{255, 252, 226});
+    c.Set(g.x, g.y + d, Rgb{255, 252, 226});
+  }
+  c.Set(g.x, g.y, kWhite);
 }
 
 void DrawHaloSocket(Canvas& c, Spot m) {
@@ -276,9 +283,11 @@ void DrawReplayPanel(Canvas& c, int style, Spot o) {
               Rgb{120, 56, 10});
   // The dark bar with its label.
   const Box bar = At(kReplayBar, o);
-  FillRoundRect(c, bar.left - 6, bar.top, bar.right, bar.bottom, 6, Hex(0x212121));
-  Fill(c, Box{bar.left, bar.top, bar.left + 6, bar.bottom}, Hex(0x212121));
-  DrawLabelCentred(c, (bar.left + bar.right) / 2 + 2, bar.top + 6, "PLAY AGAIN", 1, Hex(0xFEE202));
+  FillRoundRect(c, bar.left - 8, bar.top, bar.right, bar.bottom, 8, Hex(0x212121));
+  Fill(c, Box{bar.left, bar.top, bar.left + 8, bar.bottom}, Hex(0x212121));
+  const int cx = (bar.left + bar.right) / 2 + 1;
+  DrawLabelCentred(c, cx, bar.top + 2, "PLAY", 2, Hex(0xFEE202));
+  DrawLabelCentred(c, cx, bar.top + 18, "AGAIN", 2, Hex(0xFEE202));
 }
 
 void DrawSlotMachine(Canvas& c, const World& w) {
@@ -525,6 +534,8 @@ void DrawPickScreen(Canvas& c, const World& w) {
     Fill(c, Box{0, kHeaderBottom + 1, kSideBarLeft - 1, kPageHeight - 1}, Rgb{200, 212, 232});
     DrawLabelShadowed(c, o.x + 212, o.y - 190, "PICK A GIFT", 4, Rgb{60, 70, 120}, Rgb{160, 172, 200});
     DrawLabelCentred(c, o.x + 212, o.y - 140, "ONE OF THEM IS YOURS", 2, Rgb{90, 100, 140});
+    DrawPig(c, Spot{o.x + 212, o.y + 130}, 44);
+    DrawLabelCentred(c, o.x + 212, o.y + 196, "GRUNZEL CANNOT WAIT TO SEE WHAT IS INSIDE", 1, Rgb{90, 100, 140});
     const Box f = At(kGiftFrame, o);
     FillRoundRect(c, f.left, f.top, f.right, f.bottom, 12, kGold);
     FillRoundRect(c, f.left + 4, f.top + 4, f.right - 4, f.bottom - 4, 8, Rgb{224, 232, 244});
@@ -532,6 +543,7 @@ void DrawPickScreen(Canvas& c, const World& w) {
     Fill(c, Box{0, kHeaderBottom + 1, kSideBarLeft - 1, kPageHeight - 1}, Hex(0x92A4D2));
     DrawLabelShadowed(c, o.x + 178, o.y - 150, "FIND THE TRUFFLE", 4, Rgb{250, 246, 220}, Rgb{70, 80, 120});
     DrawLabelCentred(c, o.x + 178, o.y - 96, "GRUNZEL SNIFFS. YOU DIG.", 2, Rgb{40, 50, 90});
+    DrawPig(c, Spot{o.x - 110, o.y + 110}, 40);
     const Box f = At(kTruffleFrame, o);
     FillRoundRect(c, f.left, f.top, f.right, f.bottom, 9, Rgb{236, 170, 48});
     FillRoundRect(c, f.left + 3, f.top + 3, f.right - 3, f.bottom - 3, 6, Rgb{96, 140, 70});

@@ -120,7 +120,9 @@ void ExpectScreenRead(const Scene& scene, const Window& w) {
         EXPECT_EQ(hit, shown[static_cast<std::size_t>(k.position)] == 'X') << "control " << k.position;
         if (!hit) continue;
         if (k.position >= 11) {
-          // The halo point lies on that halo.
+          // The halo point is that halo's centre.
+          const Spot h = layout::HaloCentre(k.position - 10);
+          EXPECT_EQ((Point{c.x + 10, c.y - 10}), (Point{origin.x + h.x, origin.y + h.y})) << "halo " << k.position - 10;
           ExpectClicksHit(scene, w, {Point{c.x + 10, c.y - 10}}, Target::Halo, k.position - 10);
         } else if (!scene.spinning && (scene.haloNote || scene.bigWinNote) == (k.position == 2 || k.position == 7)) {
           ExpectClicksHit(scene, w, Corners(r), Target::Control, k.position);
@@ -134,6 +136,7 @@ void ExpectScreenRead(const Scene& scene, const Window& w) {
       break;
     case 1:
       ASSERT_TRUE(CheckControl(w, origin, Rect{90, 117, 310, 209}, {995}, c));
+      EXPECT_EQ(c, (Point{origin.x + 150, origin.y + 145}));
       ExpectClicksHit(scene, w, Corners(Rect{c.x - 20, c.y - 13, c.x + 101, c.y + 12}), Target::Control, 1);
       break;
     case 7:

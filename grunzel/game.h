@@ -8,8 +8,9 @@
 //   - A spin costs lines x bet tokens (lines 1..9, bet 1..10; the LINES and
 //     BET buttons step them, 9 -> 1 and 10 -> 1). Each of the 15 cells shows
 //     one of four symbols: clover (value 0, no listed colour), plum (1),
-//     rose (2) and sun (3). The reels turn for 1200 ms of game time
-//     (Advance) and stop on fresh symbols.
+//     rose (2) and sun (3). The reels turn for 3200 ms of game time
+//     (Advance), long enough for a player who looks every 3 s to see them
+//     turn, and stop on fresh symbols.
 //   - Wins: each of the first `lines` of nine paylines pays when it starts at
 //     the left reel with 3, 4 or 5 equal symbols: bet x kLinePays. Paylines:
 //     middle, top, bottom row, V, inverted V, two steps and two bowls (see
@@ -53,7 +54,7 @@ Spot OriginOf(Screen screen);
 
 inline constexpr int kCells = 15;
 inline constexpr int kStartTokens = 1000;
-inline constexpr int kSpinMs = 1200;
+inline constexpr int kSpinMs = 3200;
 inline constexpr int kFreeSpins = 5;
 inline constexpr std::int64_t kMaxTokens = 99999999;
 

@@ -505,15 +505,22 @@ void DrawGift(Canvas& c, Spot m, int form) {
     // A tied pouch.
     FillEllipse(c, P8{C8(m.x), C8(m.y + 6)}, 8 * 16, 8 * 13, Rgb{30, 90, 52});
     FillEllipse(c, P8{C8(m.x), C8(m.y + 6)}, 8 * 15, 8 * 12, Rgb{62, 164, 96});
+    // The gathered top, a little frilled.
+    FillPolygon(c, {P8{C8(m.x - 11), C8(m.y - 17)}, P8{C8(m.x + 11), C8(m.y - 17)}, P8{C8(m.x + 5), C8(m.y - 3)},
+                    P8{C8(m.x - 5), C8(m.y - 3)}},
+                Rgb{30, 90, 52});
     FillPolygon(c, {P8{C8(m.x - 9), C8(m.y - 16)}, P8{C8(m.x + 9), C8(m.y - 16)}, P8{C8(m.x + 4), C8(m.y - 4)},
                     P8{C8(m.x - 4), C8(m.y - 4)}},
-                Rgb{62, 164, 96});
+                Rgb{84, 186, 116});
+    for (int i = -2; i <= 2; ++i) FillCircle(c, P8{C8(m.x + 4 * i), C8(m.y - 16)}, 14, Rgb{84, 186, 116});
     Fill(c, Box{m.x - 6, m.y - 3, m.x + 6, m.y + 1}, Rgb{120, 70, 24});
     Fill(c, Box{m.x - 6, m.y - 1, m.x + 6, m.y - 1}, Rgb{190, 130, 60});
     FillCircle(c, P8{C8(m.x - 7), C8(m.y + 1)}, 14, Rgb{250, 220, 120});
     FillCircle(c, P8{C8(m.x + 7), C8(m.y + 1)}, 14, Rgb{250, 220, 120});
-    DrawLabelCentred(c, m.x, m.y + 6, "$", 1, Rgb{240, 250, 200});
-    Fill(c, Box{m.x - 2, m.y + 7, m.x + 2, m.y + 12}, Rgb{230, 246, 190});
+    // A coin sewn on the front.
+    FillCircle(c, P8{C8(m.x), C8(m.y + 10)}, 8 * 5, Rgb{170, 120, 20});
+    FillCircle(c, P8{C8(m.x), C8(m.y + 10)}, 8 * 4, Rgb{250, 210, 70});
+    Fill(c, Box{m.x - 1, m.y + 8, m.x + 1, m.y + 12}, Rgb{200, 150, 30});
   }
 }
 

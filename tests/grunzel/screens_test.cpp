@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "game/templates.h"
+#include "grunzel/bitmap_adapter.h"
 #include "grunzel/game.h"
 #include "grunzel/layout.h"
 #include "reader.h"
@@ -183,22 +184,17 @@ void ExpectScreenRead(const Scene& scene, const Window& w) {
     }
   }
 
-  // Numbers.
-  const trufflo::Colour green = MakeColour(147, 255, 26);
+  // Numbers: every glyph is in the table with its digit.
+  const trufflo::Colour green = MakeColour(147, 255, 26), black = MakeColour(0, 0, 0), white = MakeColour(255, 255, 255);
   if (truth.screenKind == 4 || truth.screenKind == 5) {
-    EXPECT_EQ(ParseNumber(ReadText(w, Rel(origin, -335, -22, -243, -6), green, MakeColour(0, 0, 0), 35)),
-              truth.tokens);
-    EXPECT_EQ(ParseNumber(ReadText(w, Rel(origin, -192, -22, -168, -7), green, MakeColour(0, 0, 0), 35)),
-              truth.lines);
-    EXPECT_EQ(ParseNumber(ReadText(w, Rel(origin, -134, -21, -107, -8), green, MakeColour(0, 0, 0), 35)),
-              truth.bet);
-    EXPECT_EQ(ParseNumber(ReadText(w, Rel(origin, 55, -25, 114, -5), green, MakeColour(255, 255, 255), 35)),
-              truth.lastResult);
+    EXPECT_EQ(ReadText(w, Rel(origin, -335, -22, -243, -6), green, black, 35), std::to_string(truth.tokens));
+    EXPECT_EQ(ReadText(w, Rel(origin, -192, -22, -168, -7), green, black, 35), std::to_string(truth.lines));
+    EXPECT_EQ(ReadText(w, Rel(origin, -134, -21, -107, -8), green, black, 35), std::to_string(truth.bet));
+    EXPECT_EQ(ReadText(w, Rel(origin, 55, -25, 114, -5), green, white, 35), std::to_string(truth.lastResult));
   }
   if (truth.screenKind == 1) {
-    EXPECT_EQ(ParseNumber(ReadText(w, Rel(origin, 99, 190, 237, 217), MakeColour(36, 35, 35),
-                                   MakeColour(255, 255, 255), 25)),
-              truth.award);
+    EXPECT_EQ(ReadText(w, Rel(origin, 99, 190, 237, 217), MakeColour(36, 35, 35), white, 25),
+              std::to_string(truth.award));
   }
 }
 
@@ -248,6 +244,37 @@ TEST_P(ScreenTest, AnchorsMatchOnlyWhereTheGameDrewThem) {
         EXPECT_EQ(AllMatches(*w.snapshot, *templ, a.tolerance), expected) << "anchor " << a.id;
       }
     }
+  }
+}
+
+// The page anywhere in a larger window: the search regions cut the page at
+// other places, and still each finds the screen at its origin or nothing.
+TEST_P(ScreenTest, LocatesTheScreenWhereverThePageLiesInTheWindow) {
+  const Scene scene = SceneFor(GetParam(), 4);
+  const Canvas page = Game::FromScene(scene, 7).Render();
+  const GameState truth = Game::FromScene(scene, 7).State();
+  struct Placement {
+    int left, top, right, bottom;  // margins around the page
+  };
+  static constexpr Placement kPlacements[] = {{1, 1, 0, 0}, {8, 91, 8, 8}, {37, 130, 211, 17}, {300, 3, 5, 260}};
+  for (const Placement& m : kPlacements) {
+    Window w;
+    w.width = page.Width() + m.left + m.right;
+    w.height = page.Height() + m.top + m.bottom;
+    w.page = Point{m.left, m.top};
+    w.snapshot = Bitmap::Create(w.width + 1, w.height + 1, 24);
+    for (int y = 0; y <= w.height; ++y)
+      for (int x = 0; x <= w.width; ++x) w.snapshot->SetPixel(x, y, MakeColour(200, 200, 200));
+    DrawInto(page, *w.snapshot, m.left, m.top);
+    const Point origin = w.At(truth.origin);
+    bool found = false;
+    for (int phase = 1; phase <= 6; ++phase) {
+      const Located r = LocateInRegion(w, PhaseRegion(phase, w.width, w.height));
+      if (r.kind == 0) continue;
+      found = true;
+      EXPECT_EQ(r, (Located{truth.screenKind, origin})) << "page at (" << m.left << ", " << m.top << "), phase " << phase;
+    }
+    EXPECT_TRUE(found) << "page at (" << m.left << ", " << m.top << ")";
   }
 }
 

@@ -111,7 +111,7 @@ Game Game::FromScene(const Scene& scene, std::uint64_t seed) {
   w.bet = std::clamp(scene.bet, 1, 10);
   w.lastResult = Clamp(scene.lastResult);
   w.award = Clamp(scene.award);
-  w.halos = std::clamp(scene.halos, 0, 3);
+  w.halos = scene.screen == Screen::GameOver ? 0 : std::clamp(scene.halos, 0, 3);  // a game ends with them
   w.haloNote = scene.haloNote && scene.screen == Screen::Slot;
   w.bigWinNote = scene.bigWinNote && scene.screen == Screen::Slot;
   w.cells = scene.cells;

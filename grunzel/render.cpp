@@ -397,21 +397,26 @@ void DrawPig(Canvas& c, Spot m, int r) {
 }
 
 void DrawBadge(Canvas& c, Spot o, bool second) {
-  const Box b = At(kBadge, o);
-  Fill(c, Box{b.left - 1, b.top - 1, b.right + 1, b.bottom + 1}, Rgb{40, 12, 16});
-  Fill(c, Box{b.left, b.top, b.right, b.top + 9}, kWhite);
+  // Drawn on its own 21 x 21 tile (the badge and its border) so the stripe
+  // stays inside.
+  Canvas tile(21, 21, Rgb{40, 12, 16});
+  const Box b{1, 1, 19, 19};
+  Fill(tile, Box{b.left, b.top, b.right, b.top + 9}, kWhite);
   // The red stripe rising to the right.
   const int w8 = second ? 30 : 22;
-  FillPolygon(c,
+  FillPolygon(tile,
               {P8{E8(b.left) - w8, E8(b.top + 10)}, P8{E8(b.left) + w8, E8(b.top + 10)},
                P8{E8(b.right + 1) + w8, E8(b.top)}, P8{E8(b.right + 1) - w8, E8(b.top)}},
               Hex(0xC01317));
-  Fill(c, Box{b.left, b.top + 10, b.right, b.top + 12}, kBlack);
+  FrameRect(tile, 0, 0, 20, 20, Rgb{40, 12, 16});
+  Fill(tile, Box{b.left, b.top + 10, b.right, b.top + 12}, kBlack);
   if (second) {
-    FillGradientV(c, b.left, b.top + 13, b.right, b.bottom, Rgb{255, 214, 0}, Rgb{226, 160, 0});
+    FillGradientV(tile, b.left, b.top + 13, b.right, b.bottom, Rgb{255, 214, 0}, Rgb{226, 160, 0});
   } else {
-    Fill(c, Box{b.left, b.top + 13, b.right, b.bottom}, Rgb{255, 212, 0});
+    Fill(tile, Box{b.left, b.top + 13, b.right, b.bottom}, Rgb{255, 212, 0});
   }
+  const Box at = At(kBadge, o);
+  c.Draw(tile, at.left - 1, at.top - 1);
 }
 
 void DrawWelcome(Canvas& c, const World& w) {
@@ -426,7 +431,7 @@ void DrawWelcome(Canvas& c, const World& w) {
   DrawLabelShadowed(c, cx, o.y - 212, free ? "FREE SPINS!" : "GRUNZEL", 6, Rgb{255, 204, 76}, Rgb{96, 36, 10});
   DrawPig(c, Spot{cx, o.y - 100}, 48);
   DrawBadge(c, o, free);
-  DrawLabel(c, o.x + 20, o.y - 7, free ? "5 SPINS ON THE HOUSE" : "GAME " + std::to_string(w.gameNumber), 2,
+  DrawLabel(c, o.x + 20, o.y - 7, free ? "5 FREE SPINS" : "GAME " + std::to_string(w.gameNumber), 2,
             kWhite);
   DrawLabelCentred(c, cx, o.y + 36, free ? "THE MACHINE TURNS VIOLET" : "1000 TOKENS TO START", 1, kLilac);
   DrawButton(c, At(kPlayButton, o), 12, kPlayLook, free ? "START" : "PLAY", 3);

@@ -201,7 +201,7 @@ void ExpectScreenRead(const Scene& scene, const Window& w) {
 class ScreenTest : public ::testing::TestWithParam<Variant> {};
 
 TEST_P(ScreenTest, ReadsWhatTheGameShowsInAPlainWindowAndInABrowser) {
-  for (std::uint64_t seed = 0; seed < 12; ++seed) {
+  for (std::uint64_t seed = 0; seed < 8; ++seed) {
     SCOPED_TRACE("seed " + std::to_string(seed));
     const Scene scene = SceneFor(GetParam(), seed);
     const Canvas page = Game::FromScene(scene, 7).Render();

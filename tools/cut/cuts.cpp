@@ -62,7 +62,7 @@ std::int64_t Pow10(int k) {
 
 // Numbers that put every digit at every position from the right, up to
 // `maxDigits` digits and `maxValue`.
-std::vector<std::int64_t> SpecimenNumbers(int maxDigits, std::int64_t maxValue) {
+std::vector<std::int64_t> SampleNumbers(int maxDigits, std::int64_t maxValue) {
   std::vector<std::int64_t> out = {0};
   for (int k = 1; k <= maxDigits; ++k)
     for (int d = 0; d <= 9; ++d) {
@@ -94,10 +94,10 @@ std::string Join(const std::vector<int>& v) {
 
 }  // namespace
 
-std::vector<CutSpec> CutSpecs() {
-  std::vector<CutSpec> specs;
+std::vector<CutPlan> CutPlans() {
+  std::vector<CutPlan> plans;
   const Spot slot = kSlotOrigin;
-  auto add = [&](int id, Scene scene, Box rect) { specs.push_back(CutSpec{id, std::move(scene), rect}); };
+  auto add = [&](int id, Scene scene, Box rect) { plans.push_back(CutPlan{id, std::move(scene), rect}); };
 
   // Anchors: centred on their screen's origin.
   Scene free = FullMachine();
@@ -163,16 +163,16 @@ std::vector<CutSpec> CutSpecs() {
   add(204, gifts, Piece(g1, -6, -3, 12, 7));
   add(183, truffles, Piece(t0, -5, -5, 11, 11));
 
-  std::sort(specs.begin(), specs.end(), [](const CutSpec& a, const CutSpec& b) { return a.id < b.id; });
-  return specs;
+  std::sort(plans.begin(), plans.end(), [](const CutPlan& a, const CutPlan& b) { return a.id < b.id; });
+  return plans;
 }
 
 std::vector<Picture> CutPictures() {
   std::vector<Picture> out;
-  for (const CutSpec& spec : CutSpecs()) {
-    const Canvas page = Game::FromScene(spec.scene, 1).Render();
-    out.push_back(Picture{spec.id, page.Crop(spec.rect.left, spec.rect.top, spec.rect.right - spec.rect.left + 1,
-                                             spec.rect.bottom - spec.rect.top + 1)});
+  for (const CutPlan& plan : CutPlans()) {
+    const Canvas page = Game::FromScene(plan.scene, 1).Render();
+    out.push_back(Picture{plan.id, page.Crop(plan.rect.left, plan.rect.top, plan.rect.right - plan.rect.left + 1,
+                                             plan.rect.bottom - plan.rect.top + 1)});
   }
   return out;
 }
@@ -238,7 +238,7 @@ std::vector<std::vector<int>> CutNumber(const Canvas& page, const Box& rect, Rgb
   return glyphs;
 }
 
-std::vector<NumberPlaceSpec> NumberPlaces() {
+std::vector<NumberPlaceInfo> NumberPlaces() {
   const Spot o = kSlotOrigin;
   const Spot a = kBonusEndOrigin;
   const Rgb green{147, 255, 26};
@@ -257,12 +257,12 @@ std::vector<GlyphEntry> CollectGlyphs(std::string* error) {
   for (int d = 0; d <= 9; ++d)
     for (int v = 0; v < DigitShapeCount(d); ++v) shapeOf[ShapeCode(GetDigitShape(d, v))] = {d, v};
 
-  const std::vector<std::int64_t> tokens = SpecimenNumbers(8, kMaxTokens);
-  const std::vector<std::int64_t> wins = SpecimenNumbers(5, 99999);
-  const std::vector<std::int64_t> awards = SpecimenNumbers(8, kMaxTokens);
+  const std::vector<std::int64_t> tokens = SampleNumbers(8, kMaxTokens);
+  const std::vector<std::int64_t> wins = SampleNumbers(5, 99999);
+  const std::vector<std::int64_t> awards = SampleNumbers(8, kMaxTokens);
   std::set<std::pair<int, int>> seen;
   std::string problem;
-  auto take = [&](const Canvas& page, const NumberPlaceSpec& place, std::int64_t value) {
+  auto take = [&](const Canvas& page, const NumberPlaceInfo& place, std::int64_t value) {
     const std::string text = std::to_string(value);
     const std::vector<std::vector<int>> glyphs = CutNumber(page, place.rect, place.digit, place.tolerance);
     if (glyphs.size() != text.size()) {
@@ -279,7 +279,7 @@ std::vector<GlyphEntry> CollectGlyphs(std::string* error) {
       seen.insert(it->second);
     }
   };
-  const std::vector<NumberPlaceSpec> places = NumberPlaces();
+  const std::vector<NumberPlaceInfo> places = NumberPlaces();
   const std::size_t machineShots = std::max(tokens.size(), wins.size());
   for (std::size_t i = 0; i < machineShots && problem.empty(); ++i) {
     Scene s;

@@ -11,14 +11,14 @@
 namespace grunzel::cut {
 
 /// One numbered picture: which screen it is cut from and where.
-struct CutSpec {
+struct CutPlan {
   int id = 0;
   Scene scene;  ///< the screen (and state) to render
   Box rect;     ///< page coordinates, inclusive
 };
 
 /// Every numbered picture the program needs, in number order.
-std::vector<CutSpec> CutSpecs();
+std::vector<CutPlan> CutPlans();
 
 /// A cut picture.
 struct Picture {
@@ -26,7 +26,7 @@ struct Picture {
   Canvas pixels;
 };
 
-/// Renders and cuts every picture of CutSpecs().
+/// Renders and cuts every picture of CutPlans().
 std::vector<Picture> CutPictures();
 
 /// The glyph code of a two-colour picture (true = digit pixel): for each row
@@ -40,7 +40,7 @@ std::vector<int> GlyphCode(const std::vector<std::vector<bool>>& pixels);
 std::vector<std::vector<int>> CutNumber(const Canvas& page, const Box& rect, Rgb digit, int tolerance);
 
 /// A number place of the game: the rectangle the reader reads and its colours.
-struct NumberPlaceSpec {
+struct NumberPlaceInfo {
   const char* name;
   Screen screen;
   Box rect;  ///< page coordinates
@@ -48,7 +48,7 @@ struct NumberPlaceSpec {
   int tolerance;
 };
 /// The five number places.
-std::vector<NumberPlaceSpec> NumberPlaces();
+std::vector<NumberPlaceInfo> NumberPlaces();
 
 /// One entry of the glyph table: a digit and its code.
 struct GlyphEntry {

@@ -1,14 +1,25 @@
 // grunzel_preview <folder>: writes a PNG of each of the stand-in game's
 // screens (and the slot machine's states) into <folder>, for people to look at.
 #include <cstdio>
+#include <cstdint>
+#include <filesystem>
 #include <string>
+#include <vector>
 
 #include "grunzel/game.h"
-#include "preview/png.h"
+#include "common/png_writer.h"
 
 using namespace grunzel;
 
 namespace {
+
+/// Writes the canvas as a PNG file; false when the file cannot be written.
+bool WriteCanvasPng(const std::string& path, const Canvas& canvas) {
+  std::vector<std::uint8_t> rgba;
+  rgba.reserve(canvas.Pixels().size() * 4);
+  for (const Rgb& p : canvas.Pixels()) rgba.insert(rgba.end(), {p.r, p.g, p.b, 255});
+  return trufflo::WritePng(path, canvas.Width(), canvas.Height(), rgba);
+}
 
 struct Shot {
   const char* name;
@@ -35,6 +46,8 @@ int main(int argc, char** argv) {
     return 2;
   }
   const std::string dir = argv[1];
+  std::error_code made;
+  std::filesystem::create_directories(dir, made);  // an existing folder is fine; a failure shows at the first write
   std::vector<Shot> shots;
   shots.push_back({"kind4_slot", Machine()});
   {
@@ -100,7 +113,7 @@ int main(int argc, char** argv) {
   int failed = 0;
   for (const Shot& shot : shots) {
     const std::string path = dir + "/" + shot.name + ".png";
-    if (!preview::WritePng(path, Game::FromScene(shot.scene, 1).Render())) {
+    if (!WriteCanvasPng(path, Game::FromScene(shot.scene, 1).Render())) {
       std::fprintf(stderr, "cannot write %s\n", path.c_str());
       ++failed;
     } else {

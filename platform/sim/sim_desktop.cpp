@@ -143,8 +143,8 @@ std::size_t SimDesktop::BandTop(bool topmost) const {
       std::count_if(order.begin(), order.end(), [this](WindowId t) { return Find(t)->topmost; }));
 }
 
-WindowId SimDesktop::AddWindow(const WindowSpec& spec) {
-  const WindowId parent = spec.parent == kNoWindow ? kDesktopId : spec.parent;
+WindowId SimDesktop::AddWindow(const WindowSpec& desc) {
+  const WindowId parent = desc.parent == kNoWindow ? kDesktopId : desc.parent;
   Node* parentNode = Find(parent);
   if (parentNode == nullptr) return kNoWindow;
   const bool topLevel = parent == kDesktopId;
@@ -152,28 +152,28 @@ WindowId SimDesktop::AddWindow(const WindowSpec& spec) {
   const WindowId id = nextId_;
   nextId_ += 2;
   Node n;
-  n.className = spec.className;
-  n.title = spec.title;
-  n.program = spec.program.empty() && !topLevel ? parentNode->program : spec.program;
-  n.rect = spec.rect;
+  n.className = desc.className;
+  n.title = desc.title;
+  n.program = desc.program.empty() && !topLevel ? parentNode->program : desc.program;
+  n.rect = desc.rect;
   n.parent = parent;
-  n.visible = spec.visible;
-  n.topmost = topLevel && spec.topmost;
-  n.framed = topLevel && spec.framed;
-  n.toolbar = n.framed && spec.toolbar;
-  n.background = spec.background;
-  if (!topLevel) n.fillParent = spec.fillParent;
+  n.visible = desc.visible;
+  n.topmost = topLevel && desc.topmost;
+  n.framed = topLevel && desc.framed;
+  n.toolbar = n.framed && desc.toolbar;
+  n.background = desc.background;
+  if (!topLevel) n.fillParent = desc.fillParent;
   nodes_.emplace(id, std::move(n));
 
   if (topLevel) {
     auto& order = Find(kDesktopId)->children;
-    order.insert(order.begin() + static_cast<std::ptrdiff_t>(BandTop(spec.topmost)), id);
+    order.insert(order.begin() + static_cast<std::ptrdiff_t>(BandTop(desc.topmost)), id);
   } else {
     auto& siblings = Find(parent)->children;
     siblings.insert(siblings.begin(), id);
     LayOutChildren(parent);
   }
-  if (topLevel && spec.visible && spec.activate) Activate(id);
+  if (topLevel && desc.visible && desc.activate) Activate(id);
   return id;
 }
 

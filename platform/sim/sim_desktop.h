@@ -163,7 +163,7 @@ class SimDesktop {
   /// Creates a window; kNoWindow when the parent does not exist. A new
   /// top-level window goes on top of its band (topmost or normal); a new
   /// child on top of its siblings.
-  WindowId AddWindow(const WindowSpec& spec);
+  WindowId AddWindow(const WindowSpec& desc);
   /// A browser: a framed top-level of class "Chrome_WidgetWin_1" with a
   /// tab and address strip, and a page-area child of class
   /// "Chrome_RenderWidgetHostHWND" that fills the rest (white until painted)

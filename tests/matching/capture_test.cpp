@@ -26,9 +26,9 @@ class CaptureTest : public ::testing::Test {
  protected:
   void SetUp() override {
     content_ = Noise(40, 30, 21);
-    auto spec = sim::WindowSpec::TopLevel("Game", "Game window", Rect{100, 50, 140, 80});
-    spec.framed = false;
-    window_ = platform_.Desktop().AddWindow(spec);
+    auto desc = sim::WindowSpec::TopLevel("Game", "Game window", Rect{100, 50, 140, 80});
+    desc.framed = false;
+    window_ = platform_.Desktop().AddWindow(desc);
     ASSERT_TRUE(platform_.Desktop().SetContent(window_, *content_));
   }
   void TearDown() override {

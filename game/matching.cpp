@@ -79,8 +79,10 @@ struct ByteWindow {
   std::uint8_t range = 0;
 };
 
-// `tolerance` >= 0 here.
+// `tolerance` >= 0 here. Beyond 255 every byte is accepted anyway; capping
+// it first keeps wanted + tolerance from overflowing.
 ByteWindow WindowFor(int wanted, int tolerance) {
+  tolerance = std::min(tolerance, 255);
   const int low = std::max(0, wanted - tolerance);
   const int high = std::min(255, wanted + tolerance);
   return ByteWindow{static_cast<std::uint8_t>(low), static_cast<std::uint8_t>(high - low)};

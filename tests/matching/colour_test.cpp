@@ -46,6 +46,30 @@ TEST_F(ColourTest, CountUsesAClosedRangePerChannel) {
   EXPECT_EQ(CountColourPixels(img.get(), c, 0), 1);
 }
 
+// A tolerance beyond the channel range accepts every pixel, however large.
+TEST_F(ColourTest, TolerancesBeyondTheChannelRangeAcceptEverything) {
+  const BitmapPtr img = Noise(7, 5, 31, 0, 255);
+  const BitmapPtr tpl = Noise(3, 2, 32, 0, 255);
+  const Colour c = MakeColour(10, 245, 128);
+  for (const int tolerance : {255, 256, 1000, INT_MAX - 255, INT_MAX}) {
+    EXPECT_EQ(CountColourPixels(img.get(), c, tolerance), 35) << tolerance;
+    BitmapPtr split;
+    EXPECT_TRUE(ReduceToTwoColours(img.get(), c, kBlack, split, tolerance)) << tolerance;
+    EXPECT_EQ(CountColourPixels(split.get(), c, 0), 35) << tolerance;
+
+    SetMatchTolerance(tolerance);
+    Point out;
+    EXPECT_TRUE(FindColourPixel(img.get(), c, out, 0, 0, 7, 5, 0, 1, false)) << tolerance;
+    EXPECT_EQ(out, (Point{6, 0})) << tolerance;
+    out = Point{};
+    EXPECT_TRUE(FindTemplate(img.get(), tpl.get(), out)) << tolerance;
+    EXPECT_EQ(out, (Point{1, 1})) << tolerance;
+    out = Point{};
+    EXPECT_TRUE(FindTemplateLoose(img.get(), tpl.get(), out, 20)) << tolerance;
+    EXPECT_EQ(out, (Point{1, 1})) << tolerance;
+  }
+}
+
 TEST_F(ColourTest, CountTestsPaletteColours) {
   BitmapPtr img = Bitmap::Create(5, 1, 4);
   img->Palette()[0] = ToBgra(MakeColour(10, 10, 10));

@@ -513,10 +513,11 @@ bool FindTemplateLoose(const Bitmap* image, const Bitmap* templ, Point& out, int
   if (templ == nullptr) return false;
   const double pixels = static_cast<double>(templ->Width()) * static_cast<double>(templ->Height());
   const float allowed = static_cast<float>(std::max(percent, 0) / 100.0 * templ->Width() * templ->Height());
-  // Beyond the pixel count the limit makes no difference; clamping first
-  // keeps the conversion to int defined for any percent.
-  const int maxBad = allowed >= pixels ? static_cast<int>(std::min<double>(pixels, std::numeric_limits<int>::max()))
-                                       : static_cast<int>(allowed);
+  // Beyond the pixel count the limit makes no difference, and only palette
+  // templates (which allow no mismatch) can have more pixels than an int
+  // holds; capping first keeps the conversion to int defined for any input.
+  const double cap = std::min<double>(pixels, std::numeric_limits<int>::max());
+  const int maxBad = allowed >= cap ? static_cast<int>(cap) : static_cast<int>(allowed);
   return Search(image, templ, MatchTolerance(), maxBad, out);
 }
 
@@ -526,7 +527,8 @@ int CountColourPixels(const Bitmap* bitmap, Colour colour, int tolerance) {
   const ByteWindow wb = WindowFor(BlueOf(colour), tolerance);
   const ByteWindow wg = WindowFor(GreenOf(colour), tolerance);
   const ByteWindow wr = WindowFor(RedOf(colour), tolerance);
-  int count = 0;
+  // A 1- or 4-bit picture may hold more pixels than an int counts.
+  std::int64_t count = 0;
   for (int y = 0; y < v.height; ++y) {
     if (v.TrueColour()) {
       const std::uint8_t* p = v.Top(y);
@@ -541,7 +543,7 @@ int CountColourPixels(const Bitmap* bitmap, Colour colour, int tolerance) {
       }
     }
   }
-  return count;
+  return static_cast<int>(std::min<std::int64_t>(count, std::numeric_limits<int>::max()));
 }
 
 bool FindColourPixel(const Bitmap* bitmap, Colour colour, Point& out, int x0, int y0, int x1, int y1, int mode,
@@ -613,7 +615,7 @@ bool FindColourPixel(const Bitmap* bitmap, Colour colour, Point& out, int x0, in
 
 bool ReduceToTwoColours(const Bitmap* bitmap, Colour foreground, Colour background, BitmapPtr& out, int tolerance) {
   CxImage image;
-  int counted = 0;
+  std::int64_t counted = 0;
   if (image.LoadFromBitmap(bitmap) && tolerance >= 0) {
     const Bgra fg = ToBgra(foreground);
     const Bgra bg = ToBgra(background);

@@ -105,7 +105,7 @@ bool FindTemplate(const Bitmap* image, const Bitmap* templ, Point& out);
 bool FindTemplateLoose(const Bitmap* image, const Bitmap* templ, Point& out, int percent);
 
 /// Number of pixels within `tolerance` of `colour` (palette pictures: their
-/// palette colours are tested). 0 for a negative tolerance.
+/// palette colours are tested), at most INT_MAX. 0 for a negative tolerance.
 int CountColourPixels(const Bitmap* bitmap, Colour colour, int tolerance);
 
 /// Finds the extreme pixel of `colour` (within MatchTolerance(); exactly for

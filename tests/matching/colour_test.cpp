@@ -123,6 +123,8 @@ INSTANTIATE_TEST_SUITE_P(
         FindCase{"first row from the top", 0, 0, 10, 8, 1, 0, false, true, {6, 1}},
         FindCase{"first row from the bottom, its leftmost match", 0, 0, 10, 8, 1, 1, false, true, {9, 7}},
         FindCase{"bottom-up from y1 - 1", 0, 0, 10, 7, 1, 1, false, true, {4, 6}},
+        FindCase{"bottom-up, leftmost of a row with two", 0, 0, 10, 6, 1, 1, false, true, {2, 5}},
+        FindCase{"top-down, leftmost of a row with two", 0, 4, 10, 8, 1, 0, false, true, {2, 5}},
         FindCase{"bounds exclusive: nothing inside", 3, 2, 8, 6, 0, 0, false, false, kNone},
         FindCase{"inclusive reaches x1 and y1", 3, 2, 8, 6, 0, 0, true, true, {4, 6}},
         FindCase{"inclusive, mode 1 from the top", 3, 2, 8, 6, 1, 0, true, true, {8, 5}},

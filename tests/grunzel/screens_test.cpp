@@ -91,20 +91,26 @@ std::vector<Point> Corners(const Rect& r) {
           Point{(r.left + r.right) / 2, (r.top + r.bottom) / 2}};
 }
 
-void ExpectScreenRead(const Scene& scene, const Window& w) {
-  const GameState truth = Game::FromScene(scene, 7).State();
-  const Point origin = w.At(truth.origin);
-
-  // Locate: every phase finds this screen at its origin, or nothing.
+// Each of the six search regions of the rotation finds the screen of `kind`
+// at `origin`, or nothing; and at least one of them finds it.
+void ExpectEveryPhaseFindsTheScreenOrNothing(const Window& w, int kind, Point origin, const std::string& where) {
   bool found = false;
   for (int phase = 1; phase <= 6; ++phase) {
     const Located r = LocateInRegion(w, PhaseRegion(phase, w.width, w.height));
     if (r.kind == 0) continue;
     found = true;
-    EXPECT_EQ(r, (Located{truth.screenKind, origin})) << "phase " << phase << " found kind " << r.kind << " at ("
-                                                      << r.origin.x << ", " << r.origin.y << ")";
+    EXPECT_EQ(r, (Located{kind, origin})) << where << "phase " << phase << " found kind " << r.kind << " at ("
+                                          << r.origin.x << ", " << r.origin.y << ")";
   }
-  EXPECT_TRUE(found) << "no phase finds the screen";
+  EXPECT_TRUE(found) << where << "no phase finds the screen";
+}
+
+void ExpectScreenRead(const Scene& scene, const Window& w) {
+  const GameState truth = Game::FromScene(scene, 7).State();
+  const Point origin = w.At(truth.origin);
+
+  // Locate: every phase finds this screen at its origin, or nothing.
+  ExpectEveryPhaseFindsTheScreenOrNothing(w, truth.screenKind, origin, "");
   EXPECT_EQ(LocateInRegion(w, PhaseRegion(7, w.width, w.height, origin)), (Located{truth.screenKind, origin}));
   Point home;
   ASSERT_TRUE(FindHomeIcon(w, home));
@@ -267,14 +273,8 @@ TEST_P(ScreenTest, LocatesTheScreenWhereverThePageLiesInTheWindow) {
       for (int x = 0; x <= w.width; ++x) w.snapshot->SetPixel(x, y, MakeColour(200, 200, 200));
     DrawInto(page, *w.snapshot, m.left, m.top);
     const Point origin = w.At(truth.origin);
-    bool found = false;
-    for (int phase = 1; phase <= 6; ++phase) {
-      const Located r = LocateInRegion(w, PhaseRegion(phase, w.width, w.height));
-      if (r.kind == 0) continue;
-      found = true;
-      EXPECT_EQ(r, (Located{truth.screenKind, origin})) << "page at (" << m.left << ", " << m.top << "), phase " << phase;
-    }
-    EXPECT_TRUE(found) << "page at (" << m.left << ", " << m.top << ")";
+    ExpectEveryPhaseFindsTheScreenOrNothing(
+        w, truth.screenKind, origin, "page at (" + std::to_string(m.left) + ", " + std::to_string(m.top) + "), ");
   }
 }
 

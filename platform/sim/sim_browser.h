@@ -1,0 +1,131 @@
+#pragma once
+// A simulated web browser on the simulated desktop: a framed top-level
+// window with a title bar and (optionally) a tab and address strip, and a
+// page-area child window that shows one page. Four families with the window
+// classes real browsers have; a zoom level that the usual keys step and
+// reset; resizing that changes the page area; a page placed or scrolled
+// anywhere inside the page area. Clicks on the page reach the page at page
+// coordinates, and virtual time reaches it through the desktop's clock.
+//
+// The browser knows nothing of what it shows: a PageSource draws the page
+// and answers its clicks (the stand-in game supplies one).
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "platform/bitmap.h"
+#include "platform/colour.h"
+#include "platform/geometry.h"
+#include "platform/sim/sim_desktop.h"
+
+namespace trufflo::sim {
+
+/// The browser families the program tells apart by window class.
+enum class BrowserFamily {
+  /// Top-level "Chrome_WidgetWin_1" with a "Chrome_RenderWidgetHostHWND" page area.
+  Chrome,
+  /// Top-level "MozillaWindowClass" with a "MozillaWindowClass" page area.
+  Mozilla,
+  /// Top-level "IEFrame"; the page area "Internet Explorer_Server" sits inside
+  /// a "Shell DocObject View".
+  InternetExplorer,
+  /// Top-level "ApplicationFrameWindow" whose descendant
+  /// "Windows.UI.Core.CoreWindow", titled "Microsoft Edge", is the page area.
+  Edge,
+};
+
+/// How the window manager and the browser decorate the page: frame
+/// thickness at each edge, title bar, and the browser's own strip.
+struct BrowserLook {
+  /// Frame thickness; `top` is the part above the title bar.
+  Insets border{SimDesktop::kFrameWidth, SimDesktop::kFrameWidth, SimDesktop::kFrameWidth,
+                SimDesktop::kFrameWidth};
+  int titleBar = SimDesktop::kTitleBarHeight;
+  /// Tab and address strip between title bar and page area; 0 for an
+  /// app-mode window without one.
+  int toolbar = SimDesktop::kBrowserToolbarHeight;
+};
+
+/// What a browser shows: a page of a fixed size at 100 % zoom, which
+/// changes now and then, answers clicks and lives in virtual time.
+class PageSource {
+ public:
+  virtual ~PageSource() = default;
+  /// The page's size in page pixels (100 % zoom).
+  virtual int PageWidth() const = 0;
+  virtual int PageHeight() const = 0;
+  /// Changes whenever the page would draw something else.
+  virtual std::uint64_t Version() const = 0;
+  /// The page at 100 % zoom, PageWidth() x PageHeight(), 24 bits per pixel.
+  virtual BitmapPtr Render() const = 0;
+  /// A click of the primary button at a page point (inside the page).
+  virtual void Click(Point page) = 0;
+  /// Virtual time passed: `ms` milliseconds since the last call.
+  virtual void AdvanceTime(std::uint64_t ms) = 0;
+};
+
+/// Everything a new browser window is made of.
+struct BrowserOptions {
+  BrowserFamily family = BrowserFamily::Chrome;
+  /// The document title; the window title adds the family's suffix.
+  std::string pageTitle = "Grunzel - Vossa";
+  /// Outer rectangle in screen coordinates (right = left + width).
+  Rect outer{100, 80, 100 + 1000, 80 + 760};
+  BrowserLook look;
+  /// Where the page's top-left lies in the page area, in page-area pixels
+  /// at 100 % zoom; negative values scroll the page up or left.
+  Point pageOffset{0, 0};
+  /// What the page area shows around the page.
+  Colour pageAreaColour = MakeColour(0xFF, 0xFF, 0xFF);
+  /// Zoom in percent; the page renders scaled at anything but 100.
+  int zoomPercent = 100;
+  /// The program the windows belong to.
+  std::string program = "browser";
+  /// Becomes the foreground window when created.
+  bool activate = true;
+};
+
+class SimBrowser {
+ public:
+  /// Opens a browser window on `desktop` showing `page`. Both must outlive
+  /// the browser (or Close() it first).
+  SimBrowser(SimDesktop& desktop, PageSource& page, const BrowserOptions& options);
+  /// Closes the windows if they are still there.
+  ~SimBrowser();
+  SimBrowser(const SimBrowser&) = delete;
+  SimBrowser& operator=(const SimBrowser&) = delete;
+
+  /// The top-level window; kNoWindow once closed.
+  WindowId Frame() const;
+  /// The page-area window; kNoWindow once closed.
+  WindowId PageArea() const;
+  BrowserFamily Family() const;
+
+  /// The page area in screen coordinates (right = left + width).
+  Rect PageAreaRect() const;
+  /// Where a page point shows on the screen at the current zoom and scroll.
+  Point PageToScreen(Point page) const;
+  /// Where a page point lies in the frame window's coordinates (the
+  /// program's window coordinates of the game window).
+  Point PageToWindow(Point page) const;
+
+  int ZoomPercent() const;
+  /// Sets the zoom as the browser's zoom keys do (clamped to the zoom steps' range).
+  void SetZoomPercent(int percent);
+  /// Moves the page inside the page area (page-area pixels at 100 %).
+  void SetPageOffset(Point offset);
+  Point PageOffset() const;
+
+  /// Draws the page anew if it changed since it was last drawn. Runs by
+  /// itself after clicks, keys and clock advances; call it after changing
+  /// the page from outside.
+  void Refresh();
+  /// Closes the browser: its windows go away.
+  void Close();
+
+ private:
+  struct Impl;
+  std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace trufflo::sim

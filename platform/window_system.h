@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/geometry.h"
+#include "platform/window_classes.h"
 
 namespace trufflo {
 
@@ -52,6 +53,8 @@ class WindowSystem {
   /// Places `w` above all normal windows (or takes that away), without
   /// moving, resizing or activating it.
   virtual bool SetTopmost(WindowId w, bool topmost) = 0;
+  /// The class names the game window finder works with on this window system.
+  virtual const WindowClassLists& ClassLists() = 0;
 };
 
 }  // namespace trufflo

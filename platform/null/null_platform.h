@@ -26,6 +26,11 @@ class NullWindowSystem final : public WindowSystem {
   bool SetForegroundWindow(WindowId) override { return false; }
   bool ResizeWindow(WindowId, int, int) override { return false; }
   bool SetTopmost(WindowId, bool) override { return false; }
+  /// No windows, so no names to know.
+  const WindowClassLists& ClassLists() override {
+    static const WindowClassLists none;
+    return none;
+  }
 };
 
 class NullScreenCapture final : public ScreenCapture {

@@ -24,6 +24,8 @@ class SimWindowSystem final : public WindowSystem {
   bool SetForegroundWindow(WindowId w) override { return desktop_.SetForegroundWindow(w); }
   bool ResizeWindow(WindowId w, int width, int height) override { return desktop_.ResizeWindow(w, width, height); }
   bool SetTopmost(WindowId w, bool topmost) override { return desktop_.SetTopmost(w, topmost); }
+  /// The simulated desktop models Windows browsers and tool windows.
+  const WindowClassLists& ClassLists() override { return Win32WindowClassLists(); }
 
  private:
   SimDesktop& desktop_;

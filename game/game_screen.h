@@ -1,0 +1,188 @@
+#pragma once
+// GameScreen: the game's browser window and the game inside it. It finds the
+// window among the desktop's top-level windows and keeps it from cycle to
+// cycle, locates the game in it by small anchor pictures (which also tell
+// the kind of screen), derives the rectangles of the game's controls, keeps
+// the browser at 100 % zoom and its page area at the game's size, reads the
+// board, the symbols, the pick items and the numbers, and plays actions.
+//
+// Everything runs on the user-interface thread. The locate state, the frame
+// snapshot, the match tolerance and the reading state are process-wide, as
+// one program has one game window.
+#include <array>
+#include <cstdint>
+#include <span>
+
+#include "platform/bitmap.h"
+#include "platform/geometry.h"
+#include "platform/window_system.h"
+#include "recog/model.h"
+#include "recog/text_recog.h"
+
+namespace trufflo {
+
+class Platform;
+struct Settings;
+
+inline constexpr int kControlCount = kBoardLength;
+using ControlRectList = std::array<Rect, kControlCount>;
+
+/// The place of entries without a position in the control rectangles.
+inline constexpr Rect kUnplacedControl{0, 10, 0, 10};
+
+/// The game page as the program expects it in a browser's page area.
+inline constexpr int kGamePageWidth = 848;
+inline constexpr int kGamePageHeight = 600;
+/// How long a new game window is left alone before its zoom is reset.
+inline constexpr std::uint32_t kZoomResetDelayMs = 3000;
+
+/// What the finder keeps between two locate steps (zero at start-up).
+struct LocateState {
+  /// The confirmed game window, reused while it stays usable.
+  WindowId cachedGameWindow = kNoWindow;
+  /// The game window at the end of the previous locate step.
+  WindowId previousGameWindow = kNoWindow;
+  /// The game window's outer rectangle at the previous and at this step.
+  Rect previousWindowRect;
+  Rect currentWindowRect;
+  /// A new game window showed up; its zoom reset is still to come.
+  bool zoomResetPending = false;
+  /// Tick count when the current game window appeared.
+  std::uint32_t windowSeenTick = 0;
+  /// Whether a locate step ran before (the first one starts the tick).
+  bool started = false;
+  /// The home icon at the window's right edge at the previous step, and its centre.
+  bool homeIconSeen = false;
+  Point homeIconPos;
+  /// Which part of the window the next origin search covers: 1 to 6 in turn
+  /// while the game is not located, 7 (around lastMatch) while it is.
+  int searchPhase = 0;
+  /// Centre of the last anchor match (window coordinates).
+  Point lastMatch;
+  /// Result of the last completed locate step.
+  bool located = false;
+  /// Kind of game screen the last locate step found (0: none).
+  int screenKind = 0;
+  /// The play-again panel was accepted in the left third of the window.
+  bool leftThirdFlag = false;
+};
+
+/// The program's one locate state.
+LocateState& GameLocateState();
+
+/// What the board reader keeps between readings.
+struct ReaderState {
+  /// The previous reading, returned again while the user holds the button.
+  BoardString lastBoard = DefaultBoard();
+  /// The hint picture for the display panel and where it was cut (window coordinates).
+  BitmapPtr hintPicture;
+  Rect hintRect;
+  /// The first picture seen of each control; never replaced.
+  std::array<BitmapPtr, kControlCount> controlPictures;
+};
+
+/// The program's one reading state.
+ReaderState& BoardReaderState();
+
+class GameScreen {
+ public:
+  /// A game screen on `platform`, reading `settings` (useall, lines,
+  /// betper) and writing the cell list, pick lists and halo point of `model`.
+  explicit GameScreen(Platform& platform, const Settings& settings, GameModel& model = SharedGameModel());
+  /// Releases the frame snapshot.
+  virtual ~GameScreen();
+  GameScreen(const GameScreen&) = delete;
+  GameScreen& operator=(const GameScreen&) = delete;
+
+  /// The program's own main window, which is never taken for the game.
+  void SetOwnWindow(WindowId w) { ownWindow_ = w; }
+
+  // ---- Finding the game ------------------------------------------------------
+
+  /// One locate step: chooses the game window, keeps the browser in shape,
+  /// captures the frame snapshot and searches the anchors of the current
+  /// search phase. On success the window, origin, control rectangles and
+  /// screen kind are set; on failure the origin is (0, 0) and the kind 0.
+  /// While the user holds the primary button: the previous result, nothing done.
+  bool LocateGame();
+  /// Chooses the game window; true when one was chosen.
+  bool FindGameWindow();
+  /// A game window is held and the origin is known.
+  bool IsGameValid() const;
+  /// IsGameValid() and the game window is the foreground window.
+  bool IsGameForeground();
+  /// Asks the window manager to make the game window the foreground window.
+  void BringGameToFront();
+  /// Fills the control rectangles and the halo point from the origin.
+  void ComputeControlRects();
+  bool HasGameWindow() const { return gameWindow_ != kNoWindow; }
+  bool IsZoomResetPending() const;
+
+  WindowId GameWindow() const { return gameWindow_; }
+  Point Origin() const { return origin_; }
+  const ControlRectList& ControlRects() const { return controlRects_; }
+  /// The screen kind of the last locate step (0 to 7).
+  int ScreenKind() const;
+  bool LeftThirdFlag() const;
+
+  // ---- Reading the board ---------------------------------------------------------
+
+  /// Locates the game and reads the screen into a 16-character board
+  /// string, refilling the model's cell list, pick lists and halo point.
+  /// Not located: 16 '.'. Button held: the previous string.
+  BoardString ReadBoard();
+  /// Classifies the fifteen symbol cells into the model's cell list.
+  void ReadCells();
+  /// Whether the halo pattern search finds a move on the current cell list.
+  bool HasHaloMove() const;
+  /// The control check of board position 0, 1, 2, 4, 5, 6, 7, 8, 11, 12 or
+  /// 13 ('X' found, '.' not; '.' for other positions).
+  char CheckControl(int position);
+  /// Check 9: the play-again button, confirmed by its panel's colours.
+  char CheckPlayAgain();
+  /// Every item of a pick screen in the rectangle, each once, at its centre.
+  void ReadPickList(std::span<const int> templateIds, int tolerance, const Rect& rect, PointList& list);
+  /// Stores a capture of the rectangle as the hint picture.
+  void CaptureHintPicture(const Rect& rect);
+  /// Fills the empty control-picture slots of the controls the board shows.
+  void CaptureControlPictures(const BoardString& board);
+
+  // ---- Reading numbers --------------------------------------------------------
+
+  /// The number shown in the rectangle (lines and bet displays); 0 when unreadable.
+  int ReadNumberIn(const Rect& rect);
+  /// The token counter.
+  int ReadTokenCount();
+  /// The result of the last spin.
+  int ReadLastWin();
+  /// The amount of the bonus-complete screen.
+  int ReadAward();
+
+ private:
+  /// Zoom reset (when due) or else page-area shaping of the game window.
+  void KeepBrowserInShape(LocateState& state);
+  /// Sizes the page area of a shaped browser to the game page.
+  void ShapeWindow(const LocateState& state);
+  /// Searches the anchors in `region`; the screen kind found, or 0.
+  int SearchAnchors(LocateState& state, const Rect& region);
+  /// Whether a play-again panel anchored at `m` shows its dark band and orange frame.
+  bool PanelConfirmed(Point m);
+  /// Searches `ids` in turn in the control rectangle at `tolerance`; true with the centre of the first found.
+  bool FindInRect(std::span<const int> ids, int tolerance, const Rect& rect, Point& centre);
+  /// Reads a number with the game's digit glyphs.
+  int ReadNumber(const Rect& rect, Colour digit, Colour background, int tolerance);
+  /// Whether the window is a browser of `classes`, or the store-app browser.
+  bool IsBrowserOf(WindowId w, const std::vector<std::string>& classes);
+
+  Platform& platform_;
+  const Settings& settings_;
+  GameModel& model_;
+  WindowId ownWindow_ = kNoWindow;
+
+  WindowId gameWindow_ = kNoWindow;
+  TextRecog textRecog_;
+  Point origin_{0, 0};
+  ControlRectList controlRects_{};
+};
+
+}  // namespace trufflo

@@ -1,0 +1,36 @@
+#pragma once
+// Window-class names that the game window finder needs to know: windows that
+// are never the game, browsers whose zoom it resets, browsers whose page area
+// it sizes. Each backend supplies the names its window system uses.
+#include <string>
+#include <vector>
+
+namespace trufflo {
+
+struct WindowClassLists {
+  /// Class names (case-sensitive substrings) of windows that are never the
+  /// game: the shell, docks, tool windows, dialogs, our own kind of window.
+  std::vector<std::string> excludedClasses;
+  /// Title substrings (case-sensitive) of windows that are never the game.
+  std::vector<std::string> excludedTitles;
+  /// Class substrings of browsers that take the zoom-reset keys.
+  std::vector<std::string> zoomResetClasses;
+  /// Class substrings of browsers whose page area is sized to the game.
+  std::vector<std::string> shapedClasses;
+  /// The frame class of store-app windows, and the title of the descendant
+  /// that tells such a frame holds the store-app browser (it is then treated
+  /// as a zoom-reset and shaped browser too). Empty where there is none.
+  std::string appFrameClass;
+  std::string appFrameBrowserTitle;
+  /// Class substrings of a browser's page-area window.
+  std::vector<std::string> pageAreaClasses;
+  /// Class substring of the store-app browser's page area, which is sized
+  /// from the home icon's place instead of a fixed height.
+  std::string appPageAreaClass;
+};
+
+/// The names that Windows programs and browsers use; the simulated desktop
+/// models those windows and uses them too.
+const WindowClassLists& Win32WindowClassLists();
+
+}  // namespace trufflo

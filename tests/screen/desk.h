@@ -1,0 +1,50 @@
+#pragma once
+// A simulated desktop with a GameScreen looking at it, and the stand-in
+// game's pages as pictures, for the finder and reader tests.
+#include "game/game_screen.h"
+#include "game/matching.h"
+#include "grunzel/bitmap_adapter.h"
+#include "grunzel/game.h"
+#include "platform/sim/sim_platform.h"
+#include "recog/model.h"
+#include "ui/settings.h"
+
+namespace trufflo::testdesk {
+
+/// The stand-in game's page for a scene.
+inline BitmapPtr PagePicture(const grunzel::Scene& scene) {
+  return grunzel::ToBitmap(grunzel::Game::FromScene(scene, 1).Render());
+}
+
+/// Forgets what earlier locate steps and readings left in the process-wide state.
+inline void ResetProcessState() {
+  GameLocateState() = LocateState{};
+  BoardReaderState() = ReaderState{};
+  ReleaseFrameSnapshot();
+  SetMatchTolerance(0);
+}
+
+struct GameDesk {
+  explicit GameDesk(int width = 1600, int height = 1000)
+      : platform(width, height), desktop(platform.Desktop()), screen(platform, settings, model) {
+    ResetProcessState();
+  }
+  ~GameDesk() { ResetProcessState(); }
+  GameDesk(const GameDesk&) = delete;
+  GameDesk& operator=(const GameDesk&) = delete;
+
+  /// Calls LocateGame up to `calls` times; the number of calls it took, or 0 when it never succeeded.
+  int LocateWithin(int calls) {
+    for (int i = 1; i <= calls; ++i)
+      if (screen.LocateGame()) return i;
+    return 0;
+  }
+
+  sim::SimPlatform platform;
+  sim::SimDesktop& desktop;
+  Settings settings;
+  GameModel model;
+  GameScreen screen;
+};
+
+}  // namespace trufflo::testdesk

@@ -48,3 +48,20 @@ struct GameDesk {
 };
 
 }  // namespace trufflo::testdesk
+
+namespace trufflo::testdesk {
+
+/// A Chrome-family browser at `outer` whose page area shows `page` at its top-left.
+inline sim::BrowserWindow OpenBrowser(GameDesk& desk, const Rect& outer, const Bitmap& page) {
+  const sim::BrowserWindow b = desk.desktop.CreateBrowserWindow("Grunzel - Vossa", outer);
+  desk.desktop.SetContent(b.page, page);
+  return b;
+}
+
+/// Where a page point lies in the coordinates of the window OpenBrowser made.
+inline Point PageInWindow(grunzel::Spot p) {
+  const sim::Insets in = sim::SimDesktop::BrowserPageInsets();
+  return Point{in.left + p.x, in.top + p.y};
+}
+
+}  // namespace trufflo::testdesk

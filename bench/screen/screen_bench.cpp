@@ -1,0 +1,83 @@
+// What one look at the game costs: a reading cycle on a located slot screen,
+// a cold locate that goes through all six search phases, and reading one
+// number.
+#include <benchmark/benchmark.h>
+
+#include "game/game_screen.h"
+#include "game/matching.h"
+#include "grunzel/bitmap_adapter.h"
+#include "grunzel/game.h"
+#include "grunzel/layout.h"
+#include "platform/sim/sim_platform.h"
+#include "ui/settings.h"
+
+namespace trufflo {
+namespace {
+
+BitmapPtr Page(grunzel::Screen screen) {
+  grunzel::Scene s = grunzel::RandomScene(screen, 4);
+  s.spinning = false;
+  s.halos = 3;
+  return grunzel::ToBitmap(grunzel::Game::FromScene(s, 1).Render());
+}
+
+/// A desktop whose browser window shows the game; the GameScreen looking at it.
+struct Scene {
+  Scene(int screenW, int screenH, const Rect& outer, const Bitmap& page, Point pageAt = Point{0, 0})
+      : platform(screenW, screenH), screen(platform, settings, model) {
+    GameLocateState() = LocateState{};
+    BoardReaderState() = ReaderState{};
+    auto& d = platform.Desktop();
+    // Other windows around it, as on a used desktop.
+    d.AddWindow(sim::WindowSpec::TopLevel("Notepad", "notes", Rect{10, 10, 610, 410}));
+    d.AddWindow(sim::WindowSpec::TopLevel("CabinetWClass", "Files", Rect{400, 300, 1200, 900}));
+    browser = d.CreateBrowserWindow("Grunzel - Vossa", outer);
+    BitmapPtr area = Bitmap::Create(outer.Width() - 8, outer.Height() - 72, 24);
+    for (int y = 0; y < page.Height(); ++y)
+      for (int x = 0; x < page.Width(); ++x) area->SetPixel(pageAt.x + x, pageAt.y + y, page.GetPixel(x, y));
+    d.SetContent(browser.page, *area);
+  }
+  ~Scene() {
+    GameLocateState() = LocateState{};
+    BoardReaderState() = ReaderState{};
+    ReleaseFrameSnapshot();
+  }
+  sim::SimPlatform platform;
+  Settings settings;
+  GameModel model;
+  GameScreen screen;
+  sim::BrowserWindow browser;
+};
+
+void BM_ReadBoard_LocatedSlot_1280x800(benchmark::State& state) {
+  Scene s(1600, 1000, Rect{100, 80, 1380, 880}, *Page(grunzel::Screen::Slot), Point{200, 100});
+  s.settings.lines = 9;
+  s.settings.betper = 10;
+  for (int i = 0; i < 6 && !s.screen.LocateGame(); ++i) {
+  }
+  if (!s.screen.IsGameValid()) state.SkipWithError("game not located");
+  for (auto _ : state) benchmark::DoNotOptimize(s.screen.ReadBoard());
+}
+BENCHMARK(BM_ReadBoard_LocatedSlot_1280x800)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
+
+void BM_LocateGame_ColdSixPhases_1920x1080(benchmark::State& state) {
+  // The game nowhere: every call searches one phase of a full-screen window.
+  const BitmapPtr blank = Bitmap::Create(848, 600, 24);
+  Scene s(1920, 1080, Rect{0, 0, 1920, 1080}, *blank);
+  for (auto _ : state) {
+    for (int phase = 1; phase <= 6; ++phase) benchmark::DoNotOptimize(s.screen.LocateGame());
+  }
+}
+BENCHMARK(BM_LocateGame_ColdSixPhases_1920x1080)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
+
+void BM_ReadTokenCount(benchmark::State& state) {
+  Scene s(1600, 1000, Rect{100, 80, 1380, 880}, *Page(grunzel::Screen::Slot), Point{200, 100});
+  for (int i = 0; i < 6 && !s.screen.LocateGame(); ++i) {
+  }
+  if (!s.screen.IsGameValid()) state.SkipWithError("game not located");
+  for (auto _ : state) benchmark::DoNotOptimize(s.screen.ReadTokenCount());
+}
+BENCHMARK(BM_ReadTokenCount)->Unit(benchmark::kMicrosecond)->MeasureProcessCPUTime();
+
+}  // namespace
+}  // namespace trufflo

@@ -30,7 +30,6 @@ inline constexpr int kTimerPlayWait = 112;
 /// Fixed intervals, in milliseconds.
 inline constexpr std::uint32_t kMonitorIntervalMs = 500;
 inline constexpr std::uint32_t kFirstPlayTickMs = 500;
-inline constexpr std::uint32_t kPlayPaceUnitMs = 301;
 inline constexpr std::uint32_t kClockIntervalMs = 1000;
 inline constexpr std::uint32_t kClockEnableDelayMs = 60000;
 inline constexpr std::uint32_t kKeepFrontCheckMs = 500;

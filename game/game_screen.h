@@ -11,6 +11,7 @@
 // one program has one game window.
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <span>
 
 #include "platform/bitmap.h"
@@ -22,6 +23,7 @@
 namespace trufflo {
 
 class Platform;
+class TimerHost;
 struct Settings;
 
 inline constexpr int kControlCount = kBoardLength;
@@ -35,6 +37,21 @@ inline constexpr int kGamePageWidth = 848;
 inline constexpr int kGamePageHeight = 600;
 /// How long a new game window is left alone before its zoom is reset.
 inline constexpr std::uint32_t kZoomResetDelayMs = 3000;
+
+/// What playing actions needs to know of the rest of the program. Every
+/// part may be left empty: no AutoPlay, no move, no message pump, std::rand.
+struct PlayContext {
+  /// AutoPlay runs (read before every action: STOP may be pressed meanwhile).
+  std::function<bool()> autoPlay;
+  /// The play was started by Play Hint and plays one move.
+  std::function<bool()> oneMoveMode;
+  /// The engine's chosen move.
+  std::function<Move()> chosenMove;
+  /// Dispatches the program's messages while waiting between actions.
+  TimerHost* pump = nullptr;
+  /// The random source of the click points.
+  std::function<int()> random;
+};
 
 /// What the finder keeps between two locate steps (zero at start-up).
 struct LocateState {
@@ -147,6 +164,14 @@ class GameScreen {
   /// Fills the empty control-picture slots of the controls the board shows.
   void CaptureControlPictures(const BoardString& board);
 
+  // ---- Playing ---------------------------------------------------------------------
+
+  /// Plays the action list with synthesised mouse input, paced by the play
+  /// speed, giving way at once to the user's held button, a stopped
+  /// AutoPlay or another window in front. Reports true.
+  bool PlayActions(const ActionList& actions);
+  void SetPlayContext(PlayContext context) { play_ = std::move(context); }
+
   // ---- Reading numbers --------------------------------------------------------
 
   /// The number shown in the rectangle (lines and bet displays); 0 when unreadable.
@@ -176,6 +201,7 @@ class GameScreen {
 
   Platform& platform_;
   const Settings& settings_;
+  PlayContext play_;
   GameModel& model_;
   WindowId ownWindow_ = kNoWindow;
 

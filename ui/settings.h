@@ -1,11 +1,16 @@
 #pragma once
 // The user's options: one process-wide record, kept in "Zembrik.ini" beside
 // the executable.
+#include <cstdint>
 #include <string>
 
 namespace trufflo {
 
 class CConfig;
+
+/// One step of the play-speed setting: AutoPlay's pace and the wait between
+/// two actions are PlaySpeed x this many milliseconds.
+inline constexpr std::uint32_t kPlayPaceUnitMs = 301;
 
 struct Settings {
   int PlaySpeed = 4;           // 1 (fast) to 10 (slow): AutoPlay pace PlaySpeed x 301 ms

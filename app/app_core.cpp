@@ -1,0 +1,85 @@
+#include "app/app_core.h"
+
+#include "game/window_finder.h"
+
+namespace trufflo {
+
+/// The controller's view of the game screen.
+class AppCore::ScreenPort final : public GameScreenPort {
+ public:
+  explicit ScreenPort(GameScreen& screen) : screen_(screen) {}
+  bool LocateGame() override { return screen_.LocateGame(); }
+  bool HasGameWindow() override { return screen_.HasGameWindow(); }
+  bool IsGameValid() override { return screen_.IsGameValid(); }
+  bool IsGameForeground() override { return screen_.IsGameForeground(); }
+  void BringGameToFront() override { screen_.BringGameToFront(); }
+  bool IsZoomResetPending() override { return screen_.IsZoomResetPending(); }
+  BoardString ReadBoard() override { return screen_.ReadBoard(); }
+  bool PlayActions(const ActionList& actions) override { return screen_.PlayActions(actions); }
+  int ReadTokenCount() override { return screen_.ReadTokenCount(); }
+  int ReadLastWin() override { return screen_.ReadLastWin(); }
+  int ReadAward() override { return screen_.ReadAward(); }
+  bool LeftThirdFlag() override { return screen_.LeftThirdFlag(); }
+
+ private:
+  GameScreen& screen_;
+};
+
+/// The controller's view of the desktop: the user's pointer and button, and
+/// the support library's bug-report window.
+class AppCore::DesktopAdapter final : public DesktopPort {
+ public:
+  DesktopAdapter(Platform& platform, std::function<bool(Point)> isAutoPlayButtonAt)
+      : platform_(platform), isAutoPlayButtonAt_(std::move(isAutoPlayButtonAt)) {}
+  bool IsPrimaryButtonDown() override { return trufflo::IsPrimaryButtonDown(platform_.GetInput()); }
+  Point CursorPos() override { return platform_.GetInput().CursorPos(); }
+  void SetCursorPos(Point screen) override { platform_.GetInput().SetCursorPos(screen); }
+  bool IsAutoPlayButtonAt(Point screen) override { return isAutoPlayButtonAt_ && isAutoPlayButtonAt_(screen); }
+  bool IsBugReportWindowOpen() override {
+    WindowSystem& windows = platform_.GetWindows();
+    for (const WindowId w : windows.TopLevelWindows())
+      if (windows.ClassName(w) == kBugReportClass && windows.Title(w) == kBugReportTitle) return true;
+    return false;
+  }
+
+ private:
+  Platform& platform_;
+  std::function<bool(Point)> isAutoPlayButtonAt_;
+};
+
+AppCore::AppCore(const Options& options)
+    : platform_(options.platform),
+      settings_(options.settings),
+      window_(options.window),
+      model_(options.model != nullptr ? *options.model : SharedGameModel()),
+      engine_(std::make_unique<Engine>(model_, options.random, options.engineLauncher)),
+      screen_(std::make_unique<GameScreen>(platform_, settings_, model_)),
+      panel_([this] { return engine_->ChosenMove(); }),
+      screenPort_(std::make_unique<ScreenPort>(*screen_)),
+      desktop_(std::make_unique<DesktopAdapter>(platform_, options.isAutoPlayButtonAt)),
+      statistics_(std::make_unique<Statistics>(*screenPort_, window_)) {
+  timers_ = options.timers(*this);
+  controller_ = std::make_unique<PlayController>(PlayController::Parts{
+      *engine_, settings_, *screenPort_, panel_, window_, *desktop_, *timers_, platform_.GetClock(), *statistics_});
+  screen_->SetOwnWindow(options.ownWindow);
+  PlayContext play;
+  play.autoPlay = [this] { return controller_->IsAutoPlay(); };
+  play.oneMoveMode = [this] { return controller_->IsOneMoveMode(); };
+  play.chosenMove = [this] { return engine_->ChosenMove(); };
+  play.pump = timers_.get();
+  play.random = options.random;
+  screen_->SetPlayContext(std::move(play));
+}
+
+AppCore::~AppCore() {
+  // Timers first: nothing may tick into parts that are going away.
+  controller_.reset();
+  timers_.reset();
+}
+
+void AppCore::Start() {
+  statistics_->ShowCounters();
+  controller_->Start();
+}
+
+}  // namespace trufflo

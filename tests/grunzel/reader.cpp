@@ -3,6 +3,8 @@
 #include "game/templates.h"
 #include "grunzel/bitmap_adapter.h"
 #include "platform/sim/sim_desktop.h"
+#include "platform/sim/sim_platform.h"
+#include "recog/text_recog.h"
 #include "res/glyph_table.h"
 
 namespace grunzel::testing {
@@ -182,106 +184,24 @@ std::vector<Point> ReadPickList(const Window& w, const std::vector<int>& ids, in
 }
 
 char LookUpGlyph(const std::vector<int>& code) {
-  // The section of glyph set 2001, then each entry compared with the code.
-  std::size_t i = 0;
-  while (i < trufflo::kGlyphTableSize && trufflo::kGlyphTable[i] != 2001) ++i;
-  if (i + 3 > trufflo::kGlyphTableSize) return '.';
-  const int runTolerance = trufflo::kGlyphTable[i + 1], rowTolerance = trufflo::kGlyphTable[i + 2];
-  std::size_t e = i + 3;
-  std::vector<int> g = code;
+  trufflo::GlyphCode g(code.begin(), code.end());
   g.push_back(-1);
-  while (e < trufflo::kGlyphTableSize && trufflo::kGlyphTable[e] != 2000) {
-    std::size_t gi = 0, ei = e;
-    int runErrors = 0, rowErrors = 0;
-    for (;;) {
-      const int gv = g[gi], ev = trufflo::kGlyphTable[ei];
-      if (gv < 0 && ev < 0) {
-        if (runErrors <= runTolerance && rowErrors <= rowTolerance) return ev == -9999 ? '0' : static_cast<char>('0' - ev);
-        break;
-      }
-      if (ev < 0 || gv < 0) break;
-      if (gv == 0 && ev != 0) {
-        ++rowErrors;
-        while (trufflo::kGlyphTable[ei] > 0) ++ei;
-        continue;
-      }
-      if (ev == 0 && gv != 0) {
-        ++rowErrors;
-        while (g[gi] > 0) ++gi;
-        continue;
-      }
-      if (std::abs(gv - ev) > runTolerance) ++runErrors;
-      ++gi;
-      ++ei;
-    }
-    while (trufflo::kGlyphTable[ei] >= 0) ++ei;  // to this entry's end
-    e = ei + 1;
-  }
-  return '.';
+  return trufflo::LookUpGlyph(std::span<const int>(trufflo::kGlyphTable, trufflo::kGlyphTableSize),
+                              trufflo::kDigitGlyphSet, g);
 }
 
 std::string ReadText(const Window& w, const Rect& r, Colour c, Colour bg, int tolerance) {
-  BitmapPtr work;
-  const BitmapPtr crop = CropRect(*w.snapshot, r);
-  trufflo::ReduceToTwoColours(crop.get(), c, bg, work, tolerance);
-  if (!work) return "";
-  const int width = r.right - r.left + 1, height = r.bottom - r.top + 1;
-  std::vector<bool> empty(static_cast<std::size_t>(width), true);
-  for (int x = 0; x < width; ++x)
-    for (int y = 0; y < height; ++y)
-      if (work->GetPixel(x, y) == c) empty[static_cast<std::size_t>(x)] = false;
-  std::string text;
-  int x = 0;
-  for (;;) {
-    int i = x;
-    while (i < width && !empty[static_cast<std::size_t>(i)]) ++i;
-    while (i < width && empty[static_cast<std::size_t>(i)]) ++i;
-    if (i >= width) break;
-    const int s = i - 1;
-    int e = s + 1;
-    while (e < width && !empty[static_cast<std::size_t>(e)]) ++e;
-    if (e >= width) break;
-    Point first, last;
-    {
-      ScopedMatchTolerance t(0);
-      trufflo::FindColourPixel(work.get(), c, first, s, 0, e, height - 1, 1, 0, false);
-      trufflo::FindColourPixel(work.get(), c, last, s, 0, e, height - 1, 1, 1, false);
-    }
-    const BitmapPtr box = trufflo::CropBitmap(w.snapshot.get(), r.left + s, r.top + first.y, r.left + e, r.top + last.y);
-    BitmapPtr split;
-    char ch = '.';
-    if (box && trufflo::ReduceToTwoColours(box.get(), c, bg, split, tolerance)) {
-      std::vector<int> code;
-      for (int y = 0; y < split->Height(); ++y) {
-        bool cls = false;
-        int run = 0;
-        for (int px = 0; px < split->Width(); ++px) {
-          const bool ink = split->GetPixel(px, y) == c;
-          if (ink == cls) {
-            ++run;
-          } else {
-            code.push_back(run);
-            cls = ink;
-            run = 1;
-          }
-        }
-        code.push_back(run);
-        code.push_back(0);
-      }
-      ch = LookUpGlyph(code);
-    }
-    text += ch;
-    x = e;
-  }
+  // The program's number reader, on this window's snapshot.
+  static trufflo::sim::SimPlatform platform(16, 16);
+  constexpr trufflo::WindowId kAnyGameWindow = 1;
+  trufflo::SetFrameSnapshot(w.snapshot->Clone());
+  trufflo::TextRecog recog(platform);
+  recog.Init(kAnyGameWindow, trufflo::kDigitGlyphSet);
+  std::string text = recog.ReadText(r, c, bg, tolerance, 1, true);
+  trufflo::ReleaseFrameSnapshot();
   return text;
 }
 
-long long ParseNumber(const std::string& text) {
-  long long v = 0;
-  for (char ch : text)
-    if (ch >= '0' && ch <= '9') v = v * 10 + (ch - '0');
-  if (!text.empty() && text[0] == '-') v = -v;
-  return v;
-}
+long long ParseNumber(const std::string& text) { return trufflo::TextRecog::ParseNumber(text); }
 
 }  // namespace grunzel::testing

@@ -112,12 +112,14 @@ ParsedLine ParseLine(std::string_view content, bool firstLine) {
 }
 
 // A stored value as callers see it: up to a NUL, trimmed, without one pair of
-// surrounding double quotes.
+// surrounding quotes, double or single.
 std::string CleanValue(std::string_view raw) {
   std::size_t nul = raw.find('\0');
   if (nul != std::string_view::npos) raw = raw.substr(0, nul);
   raw = Trim(raw);
-  if (raw.size() >= 2 && raw.front() == '"' && raw.back() == '"') raw = raw.substr(1, raw.size() - 2);
+  if (raw.size() >= 2 && (raw.front() == '"' || raw.front() == '\'') && raw.back() == raw.front()) {
+    raw = raw.substr(1, raw.size() - 2);
+  }
   return std::string(raw);
 }
 

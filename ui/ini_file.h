@@ -3,10 +3,10 @@
 //
 // Lookups follow the rules of the Windows profile functions for the keys we
 // keep: section and key names match without regard to case, names and values
-// are trimmed, one pair of double quotes around a value is removed, and a line
-// without '=' holds no key. Reading takes any bytes. Writing changes only the
-// one line concerned and replaces the file in one step, so a failed or
-// interrupted save leaves the previous file whole.
+// are trimmed, one pair of double or single quotes around a value is removed,
+// and a line without '=' holds no key. Reading takes any bytes. Writing
+// changes only the one line concerned and replaces the file in one step, so a
+// failed or interrupted save leaves the previous file whole.
 #include <cstddef>
 #include <filesystem>
 #include <optional>
@@ -27,7 +27,7 @@ int ParseProfileInt(std::string_view value);
 
 /// The value of `key` in the first section named `section` of an INI text, or
 /// nothing when the section or key is missing. Trimmed, cut at a NUL byte and
-/// without one pair of surrounding double quotes; not length-limited.
+/// without one pair of surrounding double or single quotes; not length-limited.
 std::optional<std::string> FindIniValue(std::string_view text, std::string_view section, std::string_view key);
 
 /// Whether `section` and `key` can be stored: not blank, no line break or NUL,

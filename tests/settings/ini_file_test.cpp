@@ -32,9 +32,10 @@ TEST_F(IniFileTest, IntegerValuesReadLikeTheProfileFunctions) {
   const Case cases[] = {
       {"abc", 0},          {"-3", -3},          {" 7x", 7},       {"+5", 5},
       {"0x10", 16},        {"-0x10", -16},      {"12 34", 12},    {"1e3", 1},
-      {"\"12\"", 12},      {"0", 0},            {"-", 0},         {"0x", 0},
+      {"\"12\"", 12},      {"'9'", 9},          {"'12\"", 0},     {"0", 0},
+      {"-", 0},            {"0x", 0},
       {"2147483647", 2147483647},               {"2147483648", -2147483647 - 1},
-      {"", 42},            {"\"\"", 42},        // empty values give the default
+      {"", 42},            {"\"\"", 42},        {"''", 42},  // empty values give the default
   };
   for (const Case& c : cases) {
     WriteBytes(path_, std::string("[S]\nk=") + c.stored + "\n");
@@ -62,6 +63,11 @@ TEST_F(IniFileTest, LookupRules) {
              "NoEquals\n"
              "Quoted=\"a b.wav\"\n"
              "Half=\"a.wav\n"
+             "Single='a b.wav'\n"
+             "SingleEmpty=''\n"
+             "Mixed='a.wav\"\n"
+             "Lone='\n"
+             "Doubled=''x''\n"
              "Spaces =   x y   \n"
              "Inner=a=b ; not a comment\n"
              "[ Padded ]\n"
@@ -84,6 +90,11 @@ TEST_F(IniFileTest, LookupRules) {
       {"Other", "NoEquals", "dflt"},   // a line without '=' holds no key
       {"Other", "Quoted", "a b.wav"},  // one pair of quotes removed
       {"Other", "Half", "\"a.wav"},
+      {"Other", "Single", "a b.wav"},  // single quotes as well
+      {"Other", "SingleEmpty", ""},
+      {"Other", "Mixed", "'a.wav\""},
+      {"Other", "Lone", "'"},
+      {"Other", "Doubled", "'x'"},
       {"other", "SPACES", "x y"},
       {"Other", "Inner", "a=b ; not a comment"},
       {"Padded", "p", "1"},

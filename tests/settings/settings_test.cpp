@@ -91,6 +91,12 @@ TEST_F(SettingsTest, LoadFillsAndRepairsTheRecord) {
          s.lines = 5;
        }},
       {"key without its colon", "[SPEED]\nPlaySpeed=7\n", [](Settings&) {}},
+      {"single quotes", "[SPEED]\nPlaySpeed:='9'\n[SOUND]\nSoundFile:='a b.wav'\n",
+       [](Settings& s) {
+         s.PlaySpeed = 9;
+         s.SoundFile = "a b.wav";
+       }},
+      {"single quotes around nothing", "[SOUND]\nSoundFile:=''\n", [](Settings& s) { s.SoundFile = ""; }},
   };
   for (const Case& c : cases) {
     fs::remove(path_);

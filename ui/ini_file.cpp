@@ -74,13 +74,15 @@ class LineScanner {
   std::size_t pos_ = 0;
 };
 
-enum class LineKind { Blank, Section, Key, Other };
+// Entry: "key=value". Name: any other line that is no section header, which
+// the profile functions take for a key without a value (comments too).
+enum class LineKind { Blank, Section, Entry, Name };
 
 struct ParsedLine {
   LineKind kind = LineKind::Blank;
   std::size_t indent = 0;   // leading blanks (and a byte-order mark on the first line)
   std::string_view name;    // section or key name, trimmed
-  std::string_view value;   // key value, trimmed, raw
+  std::string_view value;   // entry value, trimmed, raw
 };
 
 ParsedLine ParseLine(std::string_view content, bool firstLine) {
@@ -102,13 +104,61 @@ ParsedLine ParseLine(std::string_view content, bool firstLine) {
   }
   std::size_t eq = body.find('=');
   if (eq == std::string_view::npos) {
-    p.kind = LineKind::Other;
+    p.kind = LineKind::Name;
+    p.name = body;
     return p;
   }
-  p.kind = LineKind::Key;
+  p.kind = LineKind::Entry;
   p.name = Trim(body.substr(0, eq));
   p.value = Trim(body.substr(eq + 1));
   return p;
+}
+
+// Where a key of a section stands in a text, or where it would go.
+struct KeyPlace {
+  bool sectionFound = false;
+  bool keyFound = false;
+  // The key's line; without it, the line a new key goes after: the section's
+  // last entry, or its header.
+  Line line;
+  ParsedLine parsed;  // the key's line
+  // Without the section: whether the text has lines, and whether its last is blank.
+  bool anyLine = false;
+  bool lastLineBlank = true;
+};
+
+// Only the first section of a name counts, and in it the first line of the
+// key's name, with or without a value.
+KeyPlace Locate(std::string_view text, std::string_view section, std::string_view key) {
+  KeyPlace place;
+  LineScanner scanner(text);
+  Line line;
+  bool first = true;
+  while (scanner.Next(line)) {
+    ParsedLine p = ParseLine(text.substr(line.begin, line.end - line.begin), first);
+    first = false;
+    place.anyLine = true;
+    place.lastLineBlank = p.kind == LineKind::Blank;
+    if (p.kind == LineKind::Section) {
+      if (place.sectionFound) break;
+      if (SameName(p.name, section)) {
+        place.sectionFound = true;
+        place.line = line;
+      }
+      continue;
+    }
+    if (!place.sectionFound) continue;
+    if ((p.kind == LineKind::Entry || p.kind == LineKind::Name) && SameName(p.name, key)) {
+      place.keyFound = true;
+      place.line = line;
+      place.parsed = p;
+      break;
+    }
+    // New keys go after the last entry, so that blank lines and comments in
+    // front of the next section stay there.
+    if (p.kind == LineKind::Entry) place.line = line;
+  }
+  return place;
 }
 
 // A stored value as callers see it: up to a NUL, trimmed, without one pair of
@@ -264,22 +314,11 @@ std::optional<std::string> FindIniValue(std::string_view text, std::string_view 
   section = Trim(section);
   key = Trim(key);
   if (section.empty() || key.empty()) return std::nullopt;
-  LineScanner scanner(text);
-  Line line;
-  bool inSection = false;
-  bool first = true;
-  while (scanner.Next(line)) {
-    ParsedLine p = ParseLine(text.substr(line.begin, line.end - line.begin), first);
-    first = false;
-    if (p.kind == LineKind::Section) {
-      // Only the first section of that name counts.
-      if (inSection) return std::nullopt;
-      inSection = SameName(p.name, section);
-    } else if (inSection && p.kind == LineKind::Key && SameName(p.name, key)) {
-      return CleanValue(p.value);
-    }
-  }
-  return std::nullopt;
+  const KeyPlace place = Locate(text, section, key);
+  // A key without a value reads as missing; a line of the same key further
+  // down is not looked at.
+  if (!place.keyFound || place.parsed.kind != LineKind::Entry) return std::nullopt;
+  return CleanValue(place.parsed.value);
 }
 
 bool IsStorableIniName(std::string_view section, std::string_view key) {
@@ -300,39 +339,17 @@ std::string SetIniValue(std::string_view text, std::string_view section, std::st
   value = value.substr(0, value.find_first_of(std::string_view("\r\n\0", 3)));
   const std::string_view eol = DetectEol(text);
 
-  LineScanner scanner(text);
-  Line line;
-  bool first = true;
-  bool inSection = false;
-  bool sectionFound = false;
-  Line lastKey;              // the section's header or its last key line
-  bool anyLine = false;
-  bool lastLineBlank = true;
-  while (scanner.Next(line)) {
-    ParsedLine p = ParseLine(text.substr(line.begin, line.end - line.begin), first);
-    first = false;
-    anyLine = true;
-    lastLineBlank = p.kind == LineKind::Blank;
-    if (p.kind == LineKind::Section) {
-      if (inSection) break;
-      if (!sectionFound && SameName(p.name, section)) {
-        inSection = sectionFound = true;
-        lastKey = line;
-      }
-      continue;
-    }
-    if (!inSection || p.kind != LineKind::Key) continue;
-    lastKey = line;
-    if (SameName(p.name, key)) {
-      std::string out;
-      out.reserve(text.size() + value.size() + 1);
-      out.append(text.substr(0, line.begin + p.indent));
-      out.append(p.name);
-      out.push_back('=');
-      out.append(value);
-      out.append(text.substr(line.end));
-      return out;
-    }
+  const KeyPlace place = Locate(text, section, key);
+  if (place.keyFound) {
+    const Line& line = place.line;
+    std::string out;
+    out.reserve(text.size() + value.size() + 1);
+    out.append(text.substr(0, line.begin + place.parsed.indent));
+    out.append(place.parsed.name);
+    out.push_back('=');
+    out.append(value);
+    out.append(text.substr(line.end));
+    return out;
   }
 
   std::string entry;
@@ -342,10 +359,9 @@ std::string SetIniValue(std::string_view text, std::string_view section, std::st
   entry.append(eol);
 
   std::string out;
-  if (sectionFound) {
+  if (place.sectionFound) {
+    const Line& lastKey = place.line;
     out.reserve(text.size() + entry.size() + eol.size());
-    // After the last key, so that blank lines and comments in front of the
-    // next section stay there.
     if (lastKey.next == lastKey.end) {
       // That line ends the file without a line end.
       out.append(text);
@@ -361,10 +377,10 @@ std::string SetIniValue(std::string_view text, std::string_view section, std::st
 
   out.reserve(text.size() + section.size() + entry.size() + 3 * eol.size() + 2);
   out.append(text);
-  if (anyLine) {
+  if (place.anyLine) {
     const char lastChar = text.back();
     if (lastChar != '\n' && lastChar != '\r') out.append(eol);
-    if (!lastLineBlank) out.append(eol);  // a blank line between sections
+    if (!place.lastLineBlank) out.append(eol);  // a blank line between sections
   }
   out.push_back('[');
   out.append(section);

@@ -4,9 +4,11 @@
 // Lookups follow the rules of the Windows profile functions for the keys we
 // keep: section and key names match without regard to case, names and values
 // are trimmed, one pair of double or single quotes around a value is removed,
-// and a line without '=' holds no key. Reading takes any bytes. Writing
-// changes only the one line concerned and replaces the file in one step, so a
-// failed or interrupted save leaves the previous file whole.
+// and a line holding only a key's name is that key without a value: it reads
+// as missing, and a later line of the same key is not looked at. Reading
+// takes any bytes. Writing changes only the one line concerned and replaces
+// the file in one step, so a failed or interrupted save leaves the previous
+// file whole.
 #include <cstddef>
 #include <filesystem>
 #include <optional>
@@ -26,20 +28,21 @@ inline constexpr std::size_t kMaxProfileString = 32766;
 int ParseProfileInt(std::string_view value);
 
 /// The value of `key` in the first section named `section` of an INI text, or
-/// nothing when the section or key is missing. Trimmed, cut at a NUL byte and
-/// without one pair of surrounding double or single quotes; not length-limited.
+/// nothing when the section or key is missing or the key has no value.
+/// Trimmed, cut at a NUL byte and without one pair of surrounding double or
+/// single quotes; not length-limited.
 std::optional<std::string> FindIniValue(std::string_view text, std::string_view section, std::string_view key);
 
 /// Whether `section` and `key` can be stored: not blank, no line break or NUL,
 /// and a key neither holds '=' nor starts with '['.
 bool IsStorableIniName(std::string_view section, std::string_view key);
 
-/// The INI text with `key` of `section` set to `value`: an existing key line
-/// is replaced (its indentation kept), a new key goes after the last key line
-/// of its section (or its header), a new section is added at the end after a
-/// blank line. Every other byte
-/// stays; new lines take the text's line end. `value` is stored up to its first
-/// line break or NUL. Names must be storable (else the text comes back as is).
+/// The INI text with `key` of `section` set to `value`: an existing key line,
+/// with or without a value, is replaced (its indentation kept), a new key goes
+/// after the last key line of its section (or its header), a new section is
+/// added at the end after a blank line. Every other byte stays; new lines take
+/// the text's line end. `value` is stored up to its first line break or NUL.
+/// Names must be storable (else the text comes back as is).
 std::string SetIniValue(std::string_view text, std::string_view section, std::string_view key,
                         std::string_view value);
 
@@ -52,12 +55,12 @@ class IniFile {
   const std::filesystem::path& Path() const { return path_; }
 
   /// The integer under section and key; `defaultValue` when the file, the
-  /// section or the key is missing or the value is empty.
+  /// section, the key or its value is missing or the value is empty.
   int GetInt(std::string_view section, std::string_view key, int defaultValue) const;
 
   /// The text under section and key, at most kMaxProfileString characters;
-  /// `defaultValue` when the file, the section or the key is missing. A key
-  /// present with an empty value gives the empty text.
+  /// `defaultValue` when the file, the section, the key or its value is
+  /// missing. A key present with an empty value gives the empty text.
   std::string GetString(std::string_view section, std::string_view key, std::string_view defaultValue) const;
 
   /// Stores the text, creating the file, the section and the key as needed.

@@ -70,6 +70,11 @@ TEST_F(IniFileTest, LookupRules) {
              "Doubled=''x''\n"
              "Spaces =   x y   \n"
              "Inner=a=b ; not a comment\n"
+             "[Bare]\n"
+             "Flag\n"
+             "  PlaySpeed:  \n"
+             "PlaySpeed:=7\n"
+             "After=1\n"
              "[ Padded ]\n"
              "p=1\n"
              "[Broken\n"
@@ -87,7 +92,10 @@ TEST_F(IniFileTest, LookupRules) {
       {"SPEED", "PlaySpeed:", "7"},  // case ignored, name and value trimmed, byte-order mark skipped
       {"SPEED", "PlaySpeed", "dflt"},  // the colon is part of the name
       {"SOUND", "SoundFile:", ""},     // present but empty is not missing
-      {"Other", "NoEquals", "dflt"},   // a line without '=' holds no key
+      {"Other", "NoEquals", "dflt"},   // a key without a value reads as missing
+      {"Bare", "Flag", "dflt"},
+      {"Bare", "PlaySpeed:", "dflt"},  // and hides a later line of the key
+      {"Bare", "After", "1"},
       {"Other", "Quoted", "a b.wav"},  // one pair of quotes removed
       {"Other", "Half", "\"a.wav"},
       {"Other", "Single", "a b.wav"},  // single quotes as well
@@ -200,6 +208,11 @@ TEST_F(IniFileTest, WriteKeepsEverythingElse) {
       {"first of two sections of a name", "[A]\nx=1\n[B]\n[A]\nk=1\n", "A", "k", "2",
        "[A]\nx=1\nk=2\n[B]\n[A]\nk=1\n"},
       {"a value is one line", "[A]\nk=1\n", "A", "k", "a\n[B]\nz=1", "[A]\nk=a\n"},
+      {"a key without a value is replaced", "[SPEED]\n  PlaySpeed: \nPlaySpeed:=7\n", "SPEED", "PlaySpeed:", "4",
+       "[SPEED]\n  PlaySpeed:=4\nPlaySpeed:=7\n"},
+      {"a key without a value takes an empty one", "[A]\nk\n", "A", "k", "", "[A]\nk=\n"},
+      {"a comment is no key to add after", "[A]\nk=1\n; note\n[B]\n", "A", "n", "2",
+       "[A]\nk=1\nn=2\n; note\n[B]\n"},
       {"garbage stays", "\x01\xff\x7f\n[A]\n\x80=\x90\n", "A", "k", "1", "\x01\xff\x7f\n[A]\n\x80=\x90\nk=1\n"},
   };
   for (const char* eol : {"\n", "\r\n", "\r"}) {

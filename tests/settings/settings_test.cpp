@@ -96,6 +96,8 @@ TEST_F(SettingsTest, LoadFillsAndRepairsTheRecord) {
          s.PlaySpeed = 9;
          s.SoundFile = "a b.wav";
        }},
+      {"key line without a value, then with one", "[SPEED]\nPlaySpeed:\nPlaySpeed:=7\n[SOUND]\nSoundFile:\n",
+       [](Settings&) {}},
       {"single quotes around nothing", "[SOUND]\nSoundFile:=''\n", [](Settings& s) { s.SoundFile = ""; }},
   };
   for (const Case& c : cases) {

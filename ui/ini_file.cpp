@@ -335,12 +335,19 @@ std::string SetIniValue(std::string_view text, std::string_view section, std::st
   if (!IsStorableIniName(section, key)) return std::string(text);
   section = Trim(section);
   key = Trim(key);
-  // A value is one line: a line break would start keys or sections of its own.
+  // Leading blanks are not stored, as the profile functions drop them. A
+  // value is one line: a line break would start keys or sections of its own.
+  while (!value.empty() && IsBlank(value.front())) value.remove_prefix(1);
   value = value.substr(0, value.find_first_of(std::string_view("\r\n\0", 3)));
   const std::string_view eol = DetectEol(text);
 
   const KeyPlace place = Locate(text, section, key);
   if (place.keyFound) {
+    // The value as stored (quotes and all) is what the profile functions
+    // compare; when it is the same, the line keeps its own spacing.
+    std::string_view stored = place.parsed.value;
+    stored = stored.substr(0, stored.find('\0'));
+    if (place.parsed.kind == LineKind::Entry && stored == value) return std::string(text);
     const Line& line = place.line;
     std::string out;
     out.reserve(text.size() + value.size() + 1);

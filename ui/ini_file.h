@@ -41,8 +41,10 @@ bool IsStorableIniName(std::string_view section, std::string_view key);
 /// with or without a value, is replaced (its indentation kept), a new key goes
 /// after the last key line of its section (or its header), a new section is
 /// added at the end after a blank line. Every other byte stays; new lines take
-/// the text's line end. `value` is stored up to its first line break or NUL.
-/// Names must be storable (else the text comes back as is).
+/// the text's line end. `value` is stored without leading blanks, up to its
+/// first line break or NUL. When the key already holds that value as stored
+/// (before quotes are taken off), the text comes back as it is; so it does
+/// when the names are not storable.
 std::string SetIniValue(std::string_view text, std::string_view section, std::string_view key,
                         std::string_view value);
 
@@ -66,7 +68,8 @@ class IniFile {
   /// Stores the text, creating the file, the section and the key as needed.
   /// False when the file could not be written (it is read-only, not a file,
   /// unreadable, or its directory takes no new file); the old file is then
-  /// unchanged. Writing a value the file already holds changes nothing.
+  /// unchanged. Writing the value a key already holds leaves the file as it
+  /// is, byte for byte.
   bool WriteString(std::string_view section, std::string_view key, std::string_view value);
 
   /// Stores the integer in decimal ("%d"), as WriteString.

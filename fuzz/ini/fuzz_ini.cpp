@@ -176,12 +176,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   CheckOtherLinesKept(contents, after);
 
-  // The value reads back: exactly, when it has no line break, no blanks at
-  // its ends and no quotes (double or single) around it.
+  // The value reads back: exactly, when after its leading blanks it has no
+  // line break, no blanks at its end and no quotes (double or single) around it.
   const std::string stored = file.GetString(section, key, kMissing);
   Check(stored != kMissing, "written key found");
-  const std::string_view line =
-      std::string_view(value).substr(0, value.find_first_of(std::string_view("\r\n\0", 3)));
+  std::string_view line = value;
+  while (!line.empty() && IsBlank(line.front())) line.remove_prefix(1);
+  line = line.substr(0, line.find_first_of(std::string_view("\r\n\0", 3)));
   Check(line.find(stored) != std::string_view::npos, "read back a part of the value");
   const bool quoted = line.size() >= 2 && (line.front() == '"' || line.front() == '\'') && line.back() == line.front();
   if (!line.empty() && Trim(line) == line && !quoted) Check(stored == line, "plain value read back exactly");

@@ -213,6 +213,13 @@ TEST_F(IniFileTest, WriteKeepsEverythingElse) {
       {"a key without a value takes an empty one", "[A]\nk\n", "A", "k", "", "[A]\nk=\n"},
       {"a comment is no key to add after", "[A]\nk=1\n; note\n[B]\n", "A", "n", "2",
        "[A]\nk=1\nn=2\n; note\n[B]\n"},
+      {"the value already there: the line keeps its spacing", "[SPEED]\n  PlaySpeed: = 4 \n", "SPEED",
+       "PlaySpeed:", "4", "[SPEED]\n  PlaySpeed: = 4 \n"},
+      {"leading blanks of a value are not stored", "[A]\nk=1\n", "A", "k", " \t 2", "[A]\nk=2\n"},
+      {"so the same value after blanks changes nothing", "[A]\nk =  x y\n", "A", "k", "  x y", "[A]\nk =  x y\n"},
+      {"the value already empty", "[A]\nk =  \n", "A", "k", "", "[A]\nk =  \n"},
+      {"quotes belong to the stored value", "[A]\nk=\"4\"\n", "A", "k", "4", "[A]\nk=4\n"},
+      {"trailing blanks too", "[A]\nk=4\n", "A", "k", "4 ", "[A]\nk=4 \n"},
       {"garbage stays", "\x01\xff\x7f\n[A]\n\x80=\x90\n", "A", "k", "1", "\x01\xff\x7f\n[A]\n\x80=\x90\nk=1\n"},
   };
   for (const char* eol : {"\n", "\r\n", "\r"}) {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <functional>
 #include <optional>
 #include <string>
@@ -203,6 +204,24 @@ TEST_F(SettingsTest, SaveKeepsWhatItDoesNotOwn) {
             "[AUTO-PLAY]\r\nAlwaysPlayAgain:=1\r\nPlayTime:=6\r\n"
             "\r\n"
             "[SOUND]\r\nPlaySoundOnStart2:=0\r\nSoundFile:=Zembrik.wav\r\n");
+}
+
+// A save of what the file already holds, however it is spaced, leaves the
+// file alone: not rewritten, not even replaced by the same bytes.
+TEST_F(SettingsTest, SaveOfTheValuesAlreadyThereLeavesTheFileAlone) {
+  const std::string before =
+      "[SPEED]\r\n  PlaySpeed: = 4 \r\n"
+      "[GENERAL]\r\nAlwaysHint:=1\r\nminimizetotray: =0\r\nAlwaysOnTop:=\t1\r\n"
+      "[AUTO-PLAY]\r\nAlwaysPlayAgain:=1\r\nPlayTime:=6\r\n"
+      "[SOUND]\r\nPlaySoundOnStart2:=0\r\n SoundFile: = Zembrik.wav\r\n"
+      "[GAME]\r\nuseall=1\r\nlines=0\r\nbetper=0";
+  WriteBytes(path_, before);
+  const fs::file_time_type stamp = fs::last_write_time(path_) - std::chrono::hours(1);
+  fs::last_write_time(path_, stamp);
+  CConfig config(path_);
+  EXPECT_TRUE(SaveSettings(Settings{}, config));
+  EXPECT_EQ(ReadBytes(path_), before);
+  EXPECT_EQ(fs::last_write_time(path_), stamp);
 }
 
 TEST_F(SettingsTest, FailedSaveIsReportedAndChangesNothing) {

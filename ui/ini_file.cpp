@@ -80,15 +80,14 @@ enum class LineKind { Blank, Section, Entry, Name };
 
 struct ParsedLine {
   LineKind kind = LineKind::Blank;
-  std::size_t indent = 0;   // leading blanks (and a byte-order mark on the first line)
+  std::size_t indent = 0;   // leading blanks
   std::string_view name;    // section or key name, trimmed
   std::string_view value;   // entry value, trimmed, raw
 };
 
-ParsedLine ParseLine(std::string_view content, bool firstLine) {
+ParsedLine ParseLine(std::string_view content) {
   ParsedLine p;
   std::size_t start = 0;
-  if (firstLine && content.substr(0, kUtf8Bom.size()) == kUtf8Bom) start = kUtf8Bom.size();
   while (start < content.size() && IsBlank(content[start])) ++start;
   p.indent = start;
   std::string_view body = Trim(content.substr(start));
@@ -133,10 +132,8 @@ KeyPlace Locate(std::string_view text, std::string_view section, std::string_vie
   KeyPlace place;
   LineScanner scanner(text);
   Line line;
-  bool first = true;
   while (scanner.Next(line)) {
-    ParsedLine p = ParseLine(text.substr(line.begin, line.end - line.begin), first);
-    first = false;
+    ParsedLine p = ParseLine(text.substr(line.begin, line.end - line.begin));
     place.anyLine = true;
     place.lastLineBlank = p.kind == LineKind::Blank;
     if (p.kind == LineKind::Section) {
@@ -161,6 +158,56 @@ KeyPlace Locate(std::string_view text, std::string_view section, std::string_vie
   return place;
 }
 
+// How a settings file holds its text, told by its first bytes as the profile
+// functions tell it.
+enum class FileEncoding { CodePage, Utf8 };
+
+// A settings file's text as the lines are read, and the way between its
+// names and values and the program's strings. A file without a byte-order
+// mark is in the program's code page already: its bytes pass as they are.
+// A UTF-8 file is read as it is too (every byte that marks lines is ASCII and
+// stands for itself in UTF-8); only names and values are converted.
+class FileText {
+ public:
+  FileText(std::string_view file, CodePage page) : page_(page) {
+    if (file.starts_with(kUtf8Bom)) {
+      encoding_ = FileEncoding::Utf8;
+      mark_ = file.substr(0, kUtf8Bom.size());
+      text_ = file.substr(kUtf8Bom.size());
+    } else {
+      text_ = file;
+    }
+  }
+
+  // The text whose lines are scanned, without the byte-order mark.
+  std::string_view Text() const { return text_; }
+
+  // The whole file with `text` in place of the old.
+  std::string WithText(std::string_view text) const {
+    std::string out;
+    out.reserve(mark_.size() + text.size());
+    out.append(mark_);
+    out.append(text);
+    return out;
+  }
+
+  // A name or value of the program as it stands in the file.
+  std::string FromProgram(std::string_view s) const {
+    return encoding_ == FileEncoding::CodePage ? std::string(s) : ToUtf8(s, page_);
+  }
+
+  // A value in the file as the program takes it.
+  std::string ToProgram(std::string_view s) const {
+    return encoding_ == FileEncoding::CodePage ? std::string(s) : FromUtf8(s, page_);
+  }
+
+ private:
+  CodePage page_;
+  FileEncoding encoding_ = FileEncoding::CodePage;
+  std::string_view mark_;
+  std::string_view text_;
+};
+
 // A stored value as callers see it: up to a NUL, trimmed, without one pair of
 // surrounding quotes, double or single.
 std::string CleanValue(std::string_view raw) {
@@ -183,13 +230,13 @@ std::string_view DetectEol(std::string_view text) {
 
 enum class ReadStatus { Missing, Complete, Failed };
 
-struct FileText {
+struct FileBytes {
   ReadStatus status = ReadStatus::Missing;
-  std::string text;  // what could be read, even after a failure
+  std::string bytes;  // what could be read, even after a failure
 };
 
-FileText ReadFileText(const fs::path& path) {
-  FileText result;
+FileBytes ReadFileBytes(const fs::path& path) {
+  FileBytes result;
   try {
     std::error_code ec;
     fs::file_status st = fs::status(path, ec);
@@ -208,7 +255,7 @@ FileText ReadFileText(const fs::path& path) {
     char buffer[1 << 16];
     while (in) {
       in.read(buffer, sizeof buffer);
-      result.text.append(buffer, static_cast<std::size_t>(in.gcount()));
+      result.bytes.append(buffer, static_cast<std::size_t>(in.gcount()));
     }
     result.status = in.bad() ? ReadStatus::Failed : ReadStatus::Complete;
   } catch (const std::exception&) {
@@ -271,83 +318,19 @@ bool ReplaceFileText(const fs::path& target, std::string_view text, const fs::pe
   return written;
 }
 
-}  // namespace
-
-int ParseProfileInt(std::string_view value) {
-  std::size_t i = 0;
-  while (i < value.size() && static_cast<unsigned char>(value[i]) <= ' ') ++i;
-  bool negative = false;
-  if (i < value.size() && (value[i] == '+' || value[i] == '-')) {
-    negative = value[i] == '-';
-    ++i;
-  }
-  std::uint32_t base = 10;
-  if (i + 1 < value.size() && value[i] == '0') {
-    switch (value[i + 1]) {
-      case 'x': base = 16; i += 2; break;
-      case 'o': base = 8; i += 2; break;
-      case 'b': base = 2; i += 2; break;
-      default: break;
-    }
-  }
-  std::uint32_t total = 0;
-  for (; i < value.size(); ++i) {
-    const char c = value[i];
-    std::uint32_t digit;
-    if (c >= '0' && c <= '9') {
-      digit = static_cast<std::uint32_t>(c - '0');
-    } else if (c >= 'a' && c <= 'z') {
-      digit = static_cast<std::uint32_t>(c - 'a' + 10);
-    } else if (c >= 'A' && c <= 'Z') {
-      digit = static_cast<std::uint32_t>(c - 'A' + 10);
-    } else {
-      break;
-    }
-    if (digit >= base) break;
-    total = total * base + digit;
-  }
-  if (negative) total = 0u - total;
-  return static_cast<int>(total);
-}
-
-std::optional<std::string> FindIniValue(std::string_view text, std::string_view section, std::string_view key) {
-  section = Trim(section);
-  key = Trim(key);
-  if (section.empty() || key.empty()) return std::nullopt;
-  const KeyPlace place = Locate(text, section, key);
-  // A key without a value reads as missing; a line of the same key further
-  // down is not looked at.
-  if (!place.keyFound || place.parsed.kind != LineKind::Entry) return std::nullopt;
-  return CleanValue(place.parsed.value);
-}
-
-bool IsStorableIniName(std::string_view section, std::string_view key) {
-  auto hasBreak = [](std::string_view s) { return s.find_first_of(std::string_view("\r\n\0", 3)) != s.npos; };
-  if (hasBreak(section) || hasBreak(key)) return false;
-  section = Trim(section);
-  key = Trim(key);
-  if (section.empty() || key.empty()) return false;
-  return key.find('=') == std::string_view::npos && key.front() != '[';
-}
-
-std::string SetIniValue(std::string_view text, std::string_view section, std::string_view key,
-                        std::string_view value) {
-  if (!IsStorableIniName(section, key)) return std::string(text);
-  section = Trim(section);
-  key = Trim(key);
-  // Leading blanks are not stored, as the profile functions drop them. A
-  // value is one line: a line break would start keys or sections of its own.
-  while (!value.empty() && IsBlank(value.front())) value.remove_prefix(1);
-  value = value.substr(0, value.find_first_of(std::string_view("\r\n\0", 3)));
+// The text with `key` of `section` set to `value` (all in the text's own
+// encoding; names trimmed, the value one line); nothing when the key
+// already holds the value.
+std::optional<std::string> SetValueInText(std::string_view text, std::string_view section, std::string_view key,
+                                          std::string_view value) {
   const std::string_view eol = DetectEol(text);
-
   const KeyPlace place = Locate(text, section, key);
   if (place.keyFound) {
     // The value as stored (quotes and all) is what the profile functions
     // compare; when it is the same, the line keeps its own spacing.
     std::string_view stored = place.parsed.value;
     stored = stored.substr(0, stored.find('\0'));
-    if (place.parsed.kind == LineKind::Entry && stored == value) return std::string(text);
+    if (place.parsed.kind == LineKind::Entry && stored == value) return std::nullopt;
     const Line& line = place.line;
     std::string out;
     out.reserve(text.size() + value.size() + 1);
@@ -397,17 +380,91 @@ std::string SetIniValue(std::string_view text, std::string_view section, std::st
   return out;
 }
 
-IniFile::IniFile(std::filesystem::path path) : path_(std::move(path)) {}
+}  // namespace
+
+int ParseProfileInt(std::string_view value) {
+  std::size_t i = 0;
+  while (i < value.size() && static_cast<unsigned char>(value[i]) <= ' ') ++i;
+  bool negative = false;
+  if (i < value.size() && (value[i] == '+' || value[i] == '-')) {
+    negative = value[i] == '-';
+    ++i;
+  }
+  std::uint32_t base = 10;
+  if (i + 1 < value.size() && value[i] == '0') {
+    switch (value[i + 1]) {
+      case 'x': base = 16; i += 2; break;
+      case 'o': base = 8; i += 2; break;
+      case 'b': base = 2; i += 2; break;
+      default: break;
+    }
+  }
+  std::uint32_t total = 0;
+  for (; i < value.size(); ++i) {
+    const char c = value[i];
+    std::uint32_t digit;
+    if (c >= '0' && c <= '9') {
+      digit = static_cast<std::uint32_t>(c - '0');
+    } else if (c >= 'a' && c <= 'z') {
+      digit = static_cast<std::uint32_t>(c - 'a' + 10);
+    } else if (c >= 'A' && c <= 'Z') {
+      digit = static_cast<std::uint32_t>(c - 'A' + 10);
+    } else {
+      break;
+    }
+    if (digit >= base) break;
+    total = total * base + digit;
+  }
+  if (negative) total = 0u - total;
+  return static_cast<int>(total);
+}
+
+std::optional<std::string> FindIniValue(std::string_view file, std::string_view section, std::string_view key,
+                                        CodePage page) {
+  section = Trim(section);
+  key = Trim(key);
+  if (section.empty() || key.empty()) return std::nullopt;
+  const FileText text(file, page);
+  const KeyPlace place = Locate(text.Text(), text.FromProgram(section), text.FromProgram(key));
+  // A key without a value reads as missing; a line of the same key further
+  // down is not looked at.
+  if (!place.keyFound || place.parsed.kind != LineKind::Entry) return std::nullopt;
+  return text.ToProgram(CleanValue(place.parsed.value));
+}
+
+bool IsStorableIniName(std::string_view section, std::string_view key) {
+  auto hasBreak = [](std::string_view s) { return s.find_first_of(std::string_view("\r\n\0", 3)) != s.npos; };
+  if (hasBreak(section) || hasBreak(key)) return false;
+  section = Trim(section);
+  key = Trim(key);
+  if (section.empty() || key.empty()) return false;
+  return key.find('=') == std::string_view::npos && key.front() != '[';
+}
+
+std::string SetIniValue(std::string_view file, std::string_view section, std::string_view key,
+                        std::string_view value, CodePage page) {
+  if (!IsStorableIniName(section, key)) return std::string(file);
+  // Leading blanks are not stored, as the profile functions drop them. A
+  // value is one line: a line break would start keys or sections of its own.
+  while (!value.empty() && IsBlank(value.front())) value.remove_prefix(1);
+  value = value.substr(0, value.find_first_of(std::string_view("\r\n\0", 3)));
+  const FileText text(file, page);
+  std::optional<std::string> updated =
+      SetValueInText(text.Text(), text.FromProgram(Trim(section)), text.FromProgram(Trim(key)), text.FromProgram(value));
+  return updated ? text.WithText(*updated) : std::string(file);
+}
+
+IniFile::IniFile(std::filesystem::path path, CodePage page) : path_(std::move(path)), page_(page) {}
 
 int IniFile::GetInt(std::string_view section, std::string_view key, int defaultValue) const {
-  std::optional<std::string> value = FindIniValue(ReadFileText(path_).text, section, key);
+  std::optional<std::string> value = FindIniValue(ReadFileBytes(path_).bytes, section, key, page_);
   if (!value || value->empty()) return defaultValue;
   return ParseProfileInt(*value);
 }
 
 std::string IniFile::GetString(std::string_view section, std::string_view key,
                                std::string_view defaultValue) const {
-  std::optional<std::string> value = FindIniValue(ReadFileText(path_).text, section, key);
+  std::optional<std::string> value = FindIniValue(ReadFileBytes(path_).bytes, section, key, page_);
   std::string result = value ? std::move(*value) : std::string(defaultValue);
   if (result.size() > kMaxProfileString) result.resize(kMaxProfileString);
   return result;
@@ -423,12 +480,12 @@ bool IniFile::WriteString(std::string_view section, std::string_view key, std::s
       fs::path resolved = fs::canonical(target, ec);
       if (!ec) target = std::move(resolved);
     }
-    FileText old = ReadFileText(target);
+    FileBytes old = ReadFileBytes(target);
     // A file that is there but cannot be read whole is never replaced: its
     // other contents would be lost.
     if (old.status == ReadStatus::Failed) return false;
-    std::string updated = SetIniValue(old.text, section, key, value);
-    if (old.status == ReadStatus::Complete && updated == old.text) return true;
+    std::string updated = SetIniValue(old.bytes, section, key, value, page_);
+    if (old.status == ReadStatus::Complete && updated == old.bytes) return true;
     if (old.status == ReadStatus::Complete) {
       const fs::perms perms = fs::status(target, ec).permissions();
       if (ec) return ReplaceFileText(target, updated, nullptr);

@@ -9,11 +9,19 @@
 // takes any bytes. Writing changes only the one line concerned and replaces
 // the file in one step, so a failed or interrupted save leaves the previous
 // file whole.
+//
+// A file that starts with a UTF-8 byte-order mark holds Unicode text: names
+// and values pass between it and the program's code page (code_page.h), as
+// the profile functions hand them to 8-bit callers, and the mark stays. A
+// file without a mark is taken to be in the program's code page and is read
+// and written as bytes.
 #include <cstddef>
 #include <filesystem>
 #include <optional>
 #include <string>
 #include <string_view>
+
+#include "ui/code_page.h"
 
 namespace trufflo {
 
@@ -27,31 +35,35 @@ inline constexpr std::size_t kMaxProfileString = 32766;
 /// large for 32 bits wrap around.
 int ParseProfileInt(std::string_view value);
 
-/// The value of `key` in the first section named `section` of an INI text, or
-/// nothing when the section or key is missing or the key has no value.
-/// Trimmed, cut at a NUL byte and without one pair of surrounding double or
-/// single quotes; not length-limited.
-std::optional<std::string> FindIniValue(std::string_view text, std::string_view section, std::string_view key);
+/// The value of `key` in the first section named `section` of a profile file's
+/// contents, in `page`; nothing when the section or key is missing or the key
+/// has no value. Trimmed, cut at a NUL byte and without one pair of
+/// surrounding double or single quotes; not length-limited. The names are in
+/// `page` too.
+std::optional<std::string> FindIniValue(std::string_view file, std::string_view section, std::string_view key,
+                                        CodePage page = kProgramCodePage);
 
 /// Whether `section` and `key` can be stored: not blank, no line break or NUL,
 /// and a key neither holds '=' nor starts with '['.
 bool IsStorableIniName(std::string_view section, std::string_view key);
 
-/// The INI text with `key` of `section` set to `value`: an existing key line,
-/// with or without a value, is replaced (its indentation kept), a new key goes
-/// after the last key line of its section (or its header), a new section is
-/// added at the end after a blank line. Every other byte stays; new lines take
-/// the text's line end. `value` is stored without leading blanks, up to its
-/// first line break or NUL. When the key already holds that value as stored
-/// (before quotes are taken off), the text comes back as it is; so it does
-/// when the names are not storable.
-std::string SetIniValue(std::string_view text, std::string_view section, std::string_view key,
-                        std::string_view value);
+/// The profile file's contents with `key` of `section` set to `value` (names
+/// and value in `page`): an existing key line, with or without a value, is
+/// replaced (its indentation kept), a new key goes after the last key line of
+/// its section (or its header), a new section is added at the end after a
+/// blank line. Every other byte stays; new lines take the text's line end.
+/// `value` is stored without leading blanks, up to its first line break or
+/// NUL. When the key already holds that value as stored (before quotes are
+/// taken off), the contents come back as they are; so they do when the names
+/// are not storable.
+std::string SetIniValue(std::string_view file, std::string_view section, std::string_view key,
+                        std::string_view value, CodePage page = kProgramCodePage);
 
-/// A profile file on disk. Each call reads the file afresh.
+/// A profile file on disk, read and written for a program whose strings are
+/// in `page`. Each call reads the file afresh.
 class IniFile {
  public:
-  explicit IniFile(std::filesystem::path path);
+  explicit IniFile(std::filesystem::path path, CodePage page = kProgramCodePage);
 
   /// The file's path as given.
   const std::filesystem::path& Path() const { return path_; }
@@ -77,6 +89,7 @@ class IniFile {
 
  private:
   std::filesystem::path path_;
+  CodePage page_;
 };
 
 }  // namespace trufflo

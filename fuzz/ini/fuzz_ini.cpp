@@ -2,9 +2,11 @@
 // contents of a settings file.
 //
 // Input: a section, a key and a value (each a FuzzedDataProvider string),
-// then the file's contents. Checks: reading never fails and keeps its limits;
-// a write changes the one key it names and nothing a reader could see
-// elsewhere, and keeps every other line of the file byte for byte.
+// then the file's contents; the last byte picks the program's code page
+// (even: UTF-8, odd: Windows-1252). Checks: reading never fails and keeps its
+// limits, and values from a Unicode file are whole characters; a write
+// changes the one key it names and nothing a reader could see elsewhere, and
+// keeps every other line of the file byte for byte.
 #include <fuzzer/FuzzedDataProvider.h>
 
 #include <cstddef>
@@ -85,6 +87,38 @@ std::string_view Trim(std::string_view t) {
   return t;
 }
 
+// Well-formed UTF-8: no stray or missing continuation bytes, no overlong
+// forms, no surrogates, nothing beyond U+10FFFF.
+bool IsUtf8(std::string_view t) {
+  for (std::size_t i = 0; i < t.size();) {
+    const auto lead = static_cast<unsigned char>(t[i]);
+    std::size_t more = 0;
+    std::uint32_t c = lead;
+    if (lead >= 0xF0) {
+      more = 3;
+      c = lead & 0x07;
+    } else if (lead >= 0xE0) {
+      more = 2;
+      c = lead & 0x0F;
+    } else if (lead >= 0xC0) {
+      more = 1;
+      c = lead & 0x1F;
+    } else if (lead >= 0x80) {
+      return false;
+    }
+    if (t.size() - i - 1 < more) return false;
+    for (std::size_t k = 1; k <= more; ++k) {
+      const auto b = static_cast<unsigned char>(t[i + k]);
+      if ((b & 0xC0) != 0x80) return false;
+      c = (c << 6) | (b & 0x3F);
+    }
+    constexpr std::uint32_t kLeast[] = {0, 0x80, 0x800, 0x10000};
+    if (c < kLeast[more] || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) return false;
+    i += more + 1;
+  }
+  return true;
+}
+
 std::string Lower(std::string_view t) {
   std::string out;
   for (char c : t) out.push_back((c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c);
@@ -142,11 +176,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string section = provider.ConsumeRandomLengthString(24);
   const std::string key = provider.ConsumeRandomLengthString(24);
   const std::string value = provider.ConsumeRandomLengthString(64);
+  const trufflo::CodePage page = provider.ConsumeBool() ? trufflo::CodePage::Windows1252 : trufflo::CodePage::Utf8;
   const std::string contents = provider.ConsumeRemainingBytesAsString();
+  // Values from a file with a byte-order mark are converted into the page.
+  const bool unicode = contents.starts_with("\xEF\xBB\xBF");
+  const bool wholeCharacters = unicode && page == trufflo::CodePage::Utf8;
 
   const fs::path path = WorkFile();
   WriteBytes(path, contents);
-  IniFile file(path);
+  IniFile file(path, page);
 
   // Reading: the eleven settings keys and the fuzzed one, from the file and
   // from the text (which the later checks use, to spare file reads).
@@ -154,13 +192,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   for (const Key& k : kKeys) {
     const std::string s = file.GetString(k.section, k.key, kMissing);
     Check(s.size() <= trufflo::kMaxProfileString, "string limit");
-    const auto raw = trufflo::FindIniValue(contents, k.section, k.key);
+    const auto raw = trufflo::FindIniValue(contents, k.section, k.key, page);
     Check(raw.has_value() == (s != kMissing), "string default only when missing");
     if (raw) Check(raw->substr(0, trufflo::kMaxProfileString) == s, "text and file agree");
+    if (raw && wholeCharacters) Check(IsUtf8(*raw), "a value from a Unicode file is UTF-8");
     before.push_back(raw ? *raw : std::string(kMissing));
   }
   const int n = file.GetInt(section, key, kDefault);
-  const auto raw = trufflo::FindIniValue(contents, section, key);
+  const auto raw = trufflo::FindIniValue(contents, section, key, page);
   Check((n == kDefault) == (!raw || raw->empty() || trufflo::ParseProfileInt(*raw) == kDefault),
         "integer default only when missing or empty");
   (void)file.GetString(section, key, kMissing);
@@ -177,20 +216,26 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   CheckOtherLinesKept(contents, after);
 
   // The value reads back: exactly, when after its leading blanks it has no
-  // line break, no blanks at its end and no quotes (double or single) around it.
+  // line break, no blanks at its end and no quotes (double or single) around
+  // it, and the file holds what the page has (every Windows-1252 byte is a
+  // Unicode character, but not every byte string is UTF-8).
   const std::string stored = file.GetString(section, key, kMissing);
   Check(stored != kMissing, "written key found");
   std::string_view line = value;
   while (!line.empty() && IsBlank(line.front())) line.remove_prefix(1);
   line = line.substr(0, line.find_first_of(std::string_view("\r\n\0", 3)));
-  Check(line.find(stored) != std::string_view::npos, "read back a part of the value");
-  const bool quoted = line.size() >= 2 && (line.front() == '"' || line.front() == '\'') && line.back() == line.front();
-  if (!line.empty() && Trim(line) == line && !quoted) Check(stored == line, "plain value read back exactly");
+  if (wholeCharacters) Check(IsUtf8(stored), "a value written to a Unicode file reads back as UTF-8");
+  if (!wholeCharacters || IsUtf8(line)) {
+    Check(line.find(stored) != std::string_view::npos, "read back a part of the value");
+    const bool quoted =
+        line.size() >= 2 && (line.front() == '"' || line.front() == '\'') && line.back() == line.front();
+    if (!line.empty() && Trim(line) == line && !quoted) Check(stored == line, "plain value read back exactly");
+  }
 
   // Every other settings key reads as before.
   for (std::size_t i = 0; i < std::size(kKeys); ++i) {
     const bool sameKey = Lower(Trim(section)) == Lower(kKeys[i].section) && Lower(Trim(key)) == Lower(kKeys[i].key);
-    const auto now = trufflo::FindIniValue(after, kKeys[i].section, kKeys[i].key);
+    const auto now = trufflo::FindIniValue(after, kKeys[i].section, kKeys[i].key, page);
     if (!sameKey) Check((now ? *now : std::string(kMissing)) == before[i], "other keys unchanged");
   }
 

@@ -233,6 +233,73 @@ TEST_F(IniFileTest, WriteKeepsEverythingElse) {
   EXPECT_EQ(dir_.Listing(), std::set<std::string>{"Zembrik.ini"});
 }
 
+// A file that starts with a UTF-8 byte-order mark holds Unicode: names and
+// values pass in the program's code page, as the profile functions hand them
+// to 8-bit callers. A file without the mark passes bytes.
+TEST_F(IniFileTest, UnicodeFilesReadInTheProgramsCodePage) {
+  const std::string bom = "\xEF\xBB\xBF";
+  const std::string signs = bom + "[S]\nk=\xE2\x82\xAC \xC4\x81 \xF0\x9F\x98\x80\n";
+  const std::string broken = bom + "[S]\nk=a\xFF" "b\xC3\n";
+  const std::string plain = "[S]\nk=\xE9\xC3\xA9\n";
+  struct Case {
+    const char* name;
+    std::string file;
+    CodePage page;
+    const char* section;
+    std::string expected;  // of key k
+  };
+  const std::vector<Case> cases = {
+      {"accents in 1252", bom + "[S]\nk=\xC3\xA9t\xC3\xA9.wav\n", CodePage::Windows1252, "S", "\xE9t\xE9.wav"},
+      {"accents in UTF-8", bom + "[S]\nk=\xC3\xA9t\xC3\xA9.wav\n", CodePage::Utf8, "S", "\xC3\xA9t\xC3\xA9.wav"},
+      {"what 1252 lacks", signs, CodePage::Windows1252, "S", "\x80 ? ??"},
+      {"the same in UTF-8", signs, CodePage::Utf8, "S", "\xE2\x82\xAC \xC4\x81 \xF0\x9F\x98\x80"},
+      {"no UTF-8, in 1252", broken, CodePage::Windows1252, "S", "a?b?"},
+      {"no UTF-8, in UTF-8", broken, CodePage::Utf8, "S", "a\xEF\xBF\xBD" "b\xEF\xBF\xBD"},
+      {"quotes around", bom + "[S]\nk='\xC3\xA9'\n", CodePage::Windows1252, "S", "\xE9"},
+      {"section name in 1252", bom + "[\xC3\x9C" "ber]\nk=1\n", CodePage::Windows1252, "\xDC" "ber", "1"},
+      {"section name in UTF-8", bom + "[\xC3\x9C" "ber]\nk=1\n", CodePage::Utf8, "\xC3\x9C" "ber", "1"},
+      {"no mark: bytes, in 1252", plain, CodePage::Windows1252, "S", "\xE9\xC3\xA9"},
+      {"no mark: bytes, in UTF-8", plain, CodePage::Utf8, "S", "\xE9\xC3\xA9"},
+      {"a second mark is text", bom + bom + "[S]\nk=1\n", CodePage::Utf8, "S", "dflt"},
+  };
+  for (const Case& c : cases) {
+    WriteBytes(path_, c.file);
+    EXPECT_EQ(IniFile(path_, c.page).GetString(c.section, "k", "dflt"), c.expected) << c.name;
+  }
+}
+
+TEST_F(IniFileTest, UnicodeFilesWrittenFromTheProgramsCodePage) {
+  const std::string bom = "\xEF\xBB\xBF";
+  const std::string eol(testing::kNewFileEol);
+  struct Case {
+    const char* name;
+    std::string before;
+    CodePage page;
+    const char* section;
+    std::string value;  // of key k
+    std::string after;
+  };
+  const std::vector<Case> cases = {
+      {"accents from 1252", bom + "[S]\r\nk=1\r\n", CodePage::Windows1252, "S", "\xE9t\xE9.wav",
+       bom + "[S]\r\nk=\xC3\xA9t\xC3\xA9.wav\r\n"},
+      {"accents from UTF-8", bom + "[S]\r\nk=1\r\n", CodePage::Utf8, "S", "\xC3\xA9t\xC3\xA9.wav",
+       bom + "[S]\r\nk=\xC3\xA9t\xC3\xA9.wav\r\n"},
+      {"the value already there, from 1252", bom + "[S]\r\nk = \xC3\xA9 \r\n", CodePage::Windows1252, "S", "\xE9",
+       bom + "[S]\r\nk = \xC3\xA9 \r\n"},
+      {"no UTF-8 from the UTF-8 page", bom + "[S]\r\nk=1\r\n", CodePage::Utf8, "S", "a\xFF",
+       bom + "[S]\r\nk=a\xEF\xBF\xBD\r\n"},
+      {"a new section after the mark alone", bom, CodePage::Windows1252, "\xDC" "ber", "\x80",
+       bom + "[\xC3\x9C" "ber]" + eol + "k=\xE2\x82\xAC" + eol},
+      {"no mark: bytes from 1252", "[S]\r\nk=1\r\n", CodePage::Windows1252, "S", "\xE9", "[S]\r\nk=\xE9\r\n"},
+      {"no mark: bytes from UTF-8", "[S]\r\nk=1\r\n", CodePage::Utf8, "S", "\xC3\xA9", "[S]\r\nk=\xC3\xA9\r\n"},
+  };
+  for (const Case& c : cases) {
+    WriteBytes(path_, c.before);
+    EXPECT_TRUE(IniFile(path_, c.page).WriteString(c.section, "k", c.value)) << c.name;
+    EXPECT_EQ(ReadBytes(path_), c.after) << c.name;
+  }
+}
+
 TEST_F(IniFileTest, NamesThatCannotBeStoredAreRefused) {
   const std::string before = "[A]\nk=1\n";
   WriteBytes(path_, before);

@@ -206,6 +206,30 @@ TEST_F(SettingsTest, SaveKeepsWhatItDoesNotOwn) {
             "[SOUND]\r\nPlaySoundOnStart2:=0\r\nSoundFile:=Zembrik.wav\r\n");
 }
 
+// The program's strings are in its code page; a settings file with a UTF-8
+// byte-order mark holds the sound file's name in UTF-8, so that the system
+// reads it right, and keeps its mark.
+TEST_F(SettingsTest, SoundFileNameInAFileWithAByteOrderMark) {
+#ifdef _WIN32
+  const std::string name = "Kl\xE4nge\\d\xE9marrage.wav";  // Windows-1252
+  const std::string inFile = "Kl\xC3\xA4nge\\d\xC3\xA9marrage.wav";
+#else
+  const std::string name = "Kl\xC3\xA4nge/d\xC3\xA9marrage.wav";
+  const std::string inFile = name;
+#endif
+  WriteBytes(path_, "\xEF\xBB\xBF[SOUND]\r\nSoundFile:=Zembrik.wav\r\n");
+  Settings s;
+  s.SoundFile = name;
+  CConfig config(path_);
+  EXPECT_TRUE(SaveSettings(s, config));
+  const std::string after = ReadBytes(path_);
+  EXPECT_EQ(after.substr(0, 3), "\xEF\xBB\xBF");
+  EXPECT_NE(after.find("\r\nSoundFile:=" + inFile + "\r\n"), std::string::npos) << after;
+  Settings loaded;
+  LoadSettings(loaded, path_);
+  EXPECT_EQ(loaded, s);
+}
+
 // A save of what the file already holds, however it is spaced, leaves the
 // file alone: not rewritten, not even replaced by the same bytes.
 TEST_F(SettingsTest, SaveOfTheValuesAlreadyThereLeavesTheFileAlone) {

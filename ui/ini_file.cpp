@@ -21,6 +21,8 @@ constexpr std::string_view kDefaultEol = "\n";
 #endif
 
 constexpr std::string_view kUtf8Bom = "\xEF\xBB\xBF";
+constexpr std::string_view kUtf16LeBom = "\xFF\xFE";
+constexpr std::string_view kUtf16BeBom = "\xFE\xFF";
 
 // Blanks as the profile functions see them; Ctrl-Z is an old end-of-file mark.
 bool IsBlank(char c) {
@@ -160,13 +162,16 @@ KeyPlace Locate(std::string_view text, std::string_view section, std::string_vie
 
 // How a settings file holds its text, told by its first bytes as the profile
 // functions tell it.
-enum class FileEncoding { CodePage, Utf8 };
+enum class FileEncoding { CodePage, Utf8, Utf16Le, Utf16Be };
 
 // A settings file's text as the lines are read, and the way between its
 // names and values and the program's strings. A file without a byte-order
 // mark is in the program's code page already: its bytes pass as they are.
 // A UTF-8 file is read as it is too (every byte that marks lines is ASCII and
-// stands for itself in UTF-8); only names and values are converted.
+// stands for itself in UTF-8); only names and values are converted. UTF-16
+// text is read as UTF-8 converted so that it converts back unit for unit,
+// so whatever a write leaves alone stays as it was; an odd last byte, no
+// part of any character, stays at the end.
 class FileText {
  public:
   FileText(std::string_view file, CodePage page) : page_(page) {
@@ -174,29 +179,41 @@ class FileText {
       encoding_ = FileEncoding::Utf8;
       mark_ = file.substr(0, kUtf8Bom.size());
       text_ = file.substr(kUtf8Bom.size());
+    } else if (file.starts_with(kUtf16LeBom) || file.starts_with(kUtf16BeBom)) {
+      encoding_ = file.starts_with(kUtf16LeBom) ? FileEncoding::Utf16Le : FileEncoding::Utf16Be;
+      mark_ = file.substr(0, 2);
+      const std::string_view units = file.substr(2);
+      oddByte_ = units.substr(units.size() & ~std::size_t{1});
+      converted_ = Utf16ToUtf8(units, encoding_ == FileEncoding::Utf16Be);
+      text_ = converted_;
     } else {
       text_ = file;
     }
   }
+  FileText(const FileText&) = delete;  // text_ may point into converted_
+  FileText& operator=(const FileText&) = delete;
 
   // The text whose lines are scanned, without the byte-order mark.
   std::string_view Text() const { return text_; }
 
   // The whole file with `text` in place of the old.
   std::string WithText(std::string_view text) const {
-    std::string out;
-    out.reserve(mark_.size() + text.size());
-    out.append(mark_);
-    out.append(text);
+    std::string out(mark_);
+    if (encoding_ == FileEncoding::Utf16Le || encoding_ == FileEncoding::Utf16Be) {
+      out.append(Utf8ToUtf16(text, encoding_ == FileEncoding::Utf16Be));
+    } else {
+      out.append(text);
+    }
+    out.append(oddByte_);
     return out;
   }
 
-  // A name or value of the program as it stands in the file.
+  // A name or value of the program as it stands in the text.
   std::string FromProgram(std::string_view s) const {
     return encoding_ == FileEncoding::CodePage ? std::string(s) : ToUtf8(s, page_);
   }
 
-  // A value in the file as the program takes it.
+  // A value in the text as the program takes it.
   std::string ToProgram(std::string_view s) const {
     return encoding_ == FileEncoding::CodePage ? std::string(s) : FromUtf8(s, page_);
   }
@@ -206,6 +223,8 @@ class FileText {
   FileEncoding encoding_ = FileEncoding::CodePage;
   std::string_view mark_;
   std::string_view text_;
+  std::string_view oddByte_;
+  std::string converted_;
 };
 
 // A stored value as callers see it: up to a NUL, trimmed, without one pair of

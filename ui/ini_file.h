@@ -10,11 +10,12 @@
 // the file in one step, so a failed or interrupted save leaves the previous
 // file whole.
 //
-// A file that starts with a UTF-8 byte-order mark holds Unicode text: names
-// and values pass between it and the program's code page (code_page.h), as
-// the profile functions hand them to 8-bit callers, and the mark stays. A
-// file without a mark is taken to be in the program's code page and is read
-// and written as bytes.
+// A file that starts with a byte-order mark holds Unicode text, UTF-8 or
+// UTF-16 (little- or big-endian): names and values pass between it and the
+// program's code page (code_page.h), as the profile functions hand them to
+// 8-bit callers, and the file keeps its encoding and mark. A file without a
+// mark is taken to be in the program's code page and is read and written as
+// bytes.
 #include <cstddef>
 #include <filesystem>
 #include <optional>

@@ -2,11 +2,12 @@
 // contents of a settings file.
 //
 // Input: a section, a key and a value (each a FuzzedDataProvider string),
-// then the file's contents; the last byte picks the program's code page
-// (even: UTF-8, odd: Windows-1252). Checks: reading never fails and keeps its
-// limits, and values from a Unicode file are whole characters; a write
-// changes the one key it names and nothing a reader could see elsewhere, and
-// keeps every other line of the file byte for byte.
+// then the file's contents, in any encoding; the last byte picks the
+// program's code page (even: UTF-8, odd: Windows-1252). Checks: reading never
+// fails and keeps its limits, and values from a Unicode file are whole
+// characters; a write changes the one key it names and nothing a reader
+// could see elsewhere, keeps the file's encoding and every other line of the
+// file unit for unit.
 #include <fuzzer/FuzzedDataProvider.h>
 
 #include <cstddef>
@@ -125,33 +126,63 @@ std::string Lower(std::string_view t) {
   return out;
 }
 
-// Lines with their line ends; a last line without one is marked.
-struct Line {
-  std::string_view content;
-  std::string_view end;
+// A file as lines are split: its byte-order mark; its text, in 16-bit units
+// after a UTF-16 mark, else a unit a byte; and an odd last byte of UTF-16.
+struct Units {
+  std::string_view mark;
+  std::u16string text;
+  std::string_view oddByte;
 };
 
-std::vector<Line> SplitLines(std::string_view text) {
+Units SplitUnits(std::string_view file) {
+  Units u;
+  const bool little = file.starts_with("\xFF\xFE");
+  if (!little && !file.starts_with("\xFE\xFF")) {
+    for (char c : file) u.text.push_back(static_cast<unsigned char>(c));
+    return u;
+  }
+  u.mark = file.substr(0, 2);
+  std::size_t i = 2;
+  for (; i + 1 < file.size(); i += 2) {
+    const auto first = static_cast<unsigned char>(file[i]);
+    const auto second = static_cast<unsigned char>(file[i + 1]);
+    u.text.push_back(static_cast<char16_t>(little ? (second << 8 | first) : (first << 8 | second)));
+  }
+  u.oddByte = file.substr(i);
+  return u;
+}
+
+// Lines with their line ends; a last line without one is marked.
+struct Line {
+  std::u16string_view content;
+  std::u16string_view end;
+};
+
+std::vector<Line> SplitLines(std::u16string_view text) {
   std::vector<Line> lines;
   std::size_t pos = 0;
   while (pos < text.size()) {
-    std::size_t e = text.find_first_of("\r\n", pos);
-    if (e == std::string_view::npos) {
+    std::size_t e = text.find_first_of(u"\r\n", pos);
+    if (e == std::u16string_view::npos) {
       lines.push_back({text.substr(pos), {}});
       break;
     }
-    std::size_t len = (text[e] == '\r' && e + 1 < text.size() && text[e + 1] == '\n') ? 2 : 1;
+    std::size_t len = (text[e] == u'\r' && e + 1 < text.size() && text[e + 1] == u'\n') ? 2 : 1;
     lines.push_back({text.substr(pos, e - pos), text.substr(e, len)});
     pos = e + len;
   }
   return lines;
 }
 
-// The new text holds every old line unchanged and in order, except at most
-// one replaced line; a last line without a line end may have gained one.
+// The new file keeps its encoding, and its text holds every old line
+// unchanged and in order, except at most one replaced line; a last line
+// without a line end may have gained one.
 void CheckOtherLinesKept(std::string_view before, std::string_view after) {
-  const std::vector<Line> a = SplitLines(before);
-  const std::vector<Line> b = SplitLines(after);
+  const Units old = SplitUnits(before);
+  const Units now = SplitUnits(after);
+  Check(old.mark == now.mark && old.oddByte == now.oddByte, "UTF-16 stays UTF-16, an odd last byte last");
+  const std::vector<Line> a = SplitLines(old.text);
+  const std::vector<Line> b = SplitLines(now.text);
   auto same = [&](std::size_t i, std::size_t j) {
     if (a[i].content != b[j].content) return false;
     return a[i].end == b[j].end || (a[i].end.empty() && i + 1 == a.size());
@@ -179,7 +210,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const trufflo::CodePage page = provider.ConsumeBool() ? trufflo::CodePage::Windows1252 : trufflo::CodePage::Utf8;
   const std::string contents = provider.ConsumeRemainingBytesAsString();
   // Values from a file with a byte-order mark are converted into the page.
-  const bool unicode = contents.starts_with("\xEF\xBB\xBF");
+  const bool unicode = contents.starts_with("\xEF\xBB\xBF") || contents.starts_with("\xFF\xFE") ||
+                       contents.starts_with("\xFE\xFF");
   const bool wholeCharacters = unicode && page == trufflo::CodePage::Utf8;
 
   const fs::path path = WorkFile();

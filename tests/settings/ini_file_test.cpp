@@ -13,6 +13,7 @@ namespace {
 
 using testing::ReadBytes;
 using testing::TempDir;
+using testing::Utf16File;
 using testing::WithEol;
 using testing::WriteBytes;
 namespace fs = std::filesystem;
@@ -261,6 +262,17 @@ TEST_F(IniFileTest, UnicodeFilesReadInTheProgramsCodePage) {
       {"no mark: bytes, in 1252", plain, CodePage::Windows1252, "S", "\xE9\xC3\xA9"},
       {"no mark: bytes, in UTF-8", plain, CodePage::Utf8, "S", "\xE9\xC3\xA9"},
       {"a second mark is text", bom + bom + "[S]\nk=1\n", CodePage::Utf8, "S", "dflt"},
+      {"UTF-16 in 1252", Utf16File(u"[S]\r\nk=\u00e9t\u00e9.wav\r\n"), CodePage::Windows1252, "S", "\xE9t\xE9.wav"},
+      {"UTF-16 in UTF-8", Utf16File(u"[S]\r\nk=\u00e9t\u00e9.wav\r\n"), CodePage::Utf8, "S", "\xC3\xA9t\xC3\xA9.wav"},
+      {"big-endian UTF-16", Utf16File(u"[S]\nk = '\u20ac' \n", true), CodePage::Windows1252, "S", "\x80"},
+      {"surrogate pair, in 1252", Utf16File(u"[S]\nk=\U0001F600\n"), CodePage::Windows1252, "S", "??"},
+      {"surrogate pair, in UTF-8", Utf16File(u"[S]\nk=\U0001F600\n"), CodePage::Utf8, "S", "\xF0\x9F\x98\x80"},
+      {"lone surrogates, in UTF-8", Utf16File(u"[S]\nk=a\xD800" u"b\xDC00\n"), CodePage::Utf8, "S",
+       "a\xEF\xBF\xBD" "b\xEF\xBF\xBD"},
+      {"UTF-16 section name", Utf16File(u"[\u00dcber]\nk=1\n", true), CodePage::Windows1252, "\xDC" "ber", "1"},
+      {"UTF-16 with an odd last byte", Utf16File(u"[S]\nk=5\n") + "\x0A", CodePage::Utf8, "S", "5"},
+      {"UTF-16 NUL ends a value", Utf16File(std::u16string(u"[S]\nk=ab\0cd\n", 12)), CodePage::Utf8, "S", "ab"},
+      {"the UTF-16 mark alone", "\xFF\xFE", CodePage::Utf8, "S", "dflt"},
   };
   for (const Case& c : cases) {
     WriteBytes(path_, c.file);
@@ -271,6 +283,7 @@ TEST_F(IniFileTest, UnicodeFilesReadInTheProgramsCodePage) {
 TEST_F(IniFileTest, UnicodeFilesWrittenFromTheProgramsCodePage) {
   const std::string bom = "\xEF\xBB\xBF";
   const std::string eol(testing::kNewFileEol);
+  const std::u16string eol16(eol.begin(), eol.end());
   struct Case {
     const char* name;
     std::string before;
@@ -292,6 +305,18 @@ TEST_F(IniFileTest, UnicodeFilesWrittenFromTheProgramsCodePage) {
        bom + "[\xC3\x9C" "ber]" + eol + "k=\xE2\x82\xAC" + eol},
       {"no mark: bytes from 1252", "[S]\r\nk=1\r\n", CodePage::Windows1252, "S", "\xE9", "[S]\r\nk=\xE9\r\n"},
       {"no mark: bytes from UTF-8", "[S]\r\nk=1\r\n", CodePage::Utf8, "S", "\xC3\xA9", "[S]\r\nk=\xC3\xA9\r\n"},
+      {"UTF-16 from 1252, a lone surrogate elsewhere kept",
+       Utf16File(u"[S]\r\nk=1\r\n[T]\r\nx=\xD800\r\n"), CodePage::Windows1252, "S", "\xE9t\xE9.wav",
+       Utf16File(u"[S]\r\nk=\u00e9t\u00e9.wav\r\n[T]\r\nx=\xD800\r\n")},
+      {"UTF-16 from UTF-8, beyond U+FFFF", Utf16File(u"[S]\nk=1\n"), CodePage::Utf8, "S", "\xF0\x9F\x98\x80",
+       Utf16File(u"[S]\nk=\U0001F600\n")},
+      {"big-endian UTF-16, new section", Utf16File(u"[A]\r\nx=1\r\n", true), CodePage::Windows1252, "S", "\x80",
+       Utf16File(u"[A]\r\nx=1\r\n\r\n[S]\r\nk=\u20ac\r\n", true)},
+      {"UTF-16 keeps an odd last byte at the end", Utf16File(u"[S]\nk=1\n") + "\x0A", CodePage::Utf8, "S", "22",
+       Utf16File(u"[S]\nk=22\n") + "\x0A"},
+      {"UTF-16, the value already there", Utf16File(u"[S]\r\nk = \u00e9 \r\n"), CodePage::Windows1252, "S", "\xE9",
+       Utf16File(u"[S]\r\nk = \u00e9 \r\n")},
+      {"the UTF-16 mark alone", "\xFE\xFF", CodePage::Utf8, "S", "1", Utf16File(u"[S]" + eol16 + u"k=1" + eol16, true)},
   };
   for (const Case& c : cases) {
     WriteBytes(path_, c.before);

@@ -26,6 +26,7 @@ namespace {
 
 using testing::ReadBytes;
 using testing::TempDir;
+using testing::Utf16File;
 using testing::WithEol;
 using testing::WriteBytes;
 namespace fs = std::filesystem;
@@ -99,6 +100,13 @@ TEST_F(SettingsTest, LoadFillsAndRepairsTheRecord) {
        }},
       {"key line without a value, then with one", "[SPEED]\nPlaySpeed:\nPlaySpeed:=7\n[SOUND]\nSoundFile:\n",
        [](Settings&) {}},
+      {"UTF-16 file",
+       Utf16File(u"[SPEED]\r\nPlaySpeed:=9\r\n[SOUND]\r\nSoundFile:=\"a b.wav\"\r\n[GAME]\r\nlines=3\r\n"),
+       [](Settings& s) {
+         s.PlaySpeed = 9;
+         s.SoundFile = "a b.wav";
+         s.lines = 3;
+       }},
       {"single quotes around nothing", "[SOUND]\nSoundFile:=''\n", [](Settings& s) { s.SoundFile = ""; }},
   };
   for (const Case& c : cases) {
@@ -228,6 +236,24 @@ TEST_F(SettingsTest, SoundFileNameInAFileWithAByteOrderMark) {
   Settings loaded;
   LoadSettings(loaded, path_);
   EXPECT_EQ(loaded, s);
+}
+
+// A UTF-16 settings file stays UTF-16, in its byte order, with its mark.
+TEST_F(SettingsTest, SaveIntoAUtf16FileKeepsItUtf16) {
+  for (const bool bigEndian : {false, true}) {
+    WriteBytes(path_, Utf16File(u"; mine\r\n[SPEED]\r\nPlaySpeed:=4\r\n", bigEndian));
+    Settings s;
+    s.PlaySpeed = 2;
+    CConfig config(path_);
+    EXPECT_TRUE(SaveSettings(s, config));
+    EXPECT_EQ(ReadBytes(path_), Utf16File(u"; mine\r\n[SPEED]\r\nPlaySpeed:=2\r\n\r\n"
+                                          u"[GENERAL]\r\nAlwaysHint:=1\r\nMinimizeToTray:=0\r\nAlwaysOnTop:=1\r\n\r\n"
+                                          u"[AUTO-PLAY]\r\nAlwaysPlayAgain:=1\r\nPlayTime:=6\r\n\r\n"
+                                          u"[SOUND]\r\nPlaySoundOnStart2:=0\r\nSoundFile:=Zembrik.wav\r\n\r\n"
+                                          u"[GAME]\r\nuseall=1\r\nlines=0\r\nbetper=0\r\n",
+                                          bigEndian))
+        << (bigEndian ? "big-endian" : "little-endian");
+  }
 }
 
 // A save of what the file already holds, however it is spaced, leaves the

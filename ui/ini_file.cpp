@@ -478,7 +478,8 @@ IniFile::IniFile(std::filesystem::path path, CodePage page) : path_(std::move(pa
 int IniFile::GetInt(std::string_view section, std::string_view key, int defaultValue) const {
   std::optional<std::string> value = FindIniValue(ReadFileBytes(path_).bytes, section, key, page_);
   if (!value || value->empty()) return defaultValue;
-  return ParseProfileInt(*value);
+  // The profile functions read the number through a buffer of 30 characters.
+  return ParseProfileInt(std::string_view(*value).substr(0, kMaxProfileIntText));
 }
 
 std::string IniFile::GetString(std::string_view section, std::string_view key,

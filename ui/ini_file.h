@@ -30,6 +30,9 @@ namespace trufflo {
 /// its terminator).
 inline constexpr std::size_t kMaxProfileString = 32766;
 
+/// Longest start of a value an integer read looks at.
+inline constexpr std::size_t kMaxProfileIntText = 29;
+
 /// The leading integer of a value as the profile functions read it: leading
 /// blanks, an optional sign, an optional "0x" / "0o" / "0b" base prefix, then
 /// digits up to the first other character; no digits read as 0. Values too
@@ -69,8 +72,9 @@ class IniFile {
   /// The file's path as given.
   const std::filesystem::path& Path() const { return path_; }
 
-  /// The integer under section and key; `defaultValue` when the file, the
-  /// section, the key or its value is missing or the value is empty.
+  /// The integer under section and key, read from the first
+  /// kMaxProfileIntText characters of the value; `defaultValue` when the file,
+  /// the section, the key or its value is missing or the value is empty.
   int GetInt(std::string_view section, std::string_view key, int defaultValue) const;
 
   /// The text under section and key, at most kMaxProfileString characters;

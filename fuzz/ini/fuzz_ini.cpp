@@ -232,7 +232,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   const int n = file.GetInt(section, key, kDefault);
   const auto raw = trufflo::FindIniValue(contents, section, key, page);
-  Check((n == kDefault) == (!raw || raw->empty() || trufflo::ParseProfileInt(*raw) == kDefault),
+  Check((n == kDefault) ==
+            (!raw || raw->empty() ||
+             trufflo::ParseProfileInt(std::string_view(*raw).substr(0, trufflo::kMaxProfileIntText)) == kDefault),
         "integer default only when missing or empty");
   (void)file.GetString(section, key, kMissing);
 

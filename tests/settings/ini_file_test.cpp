@@ -36,6 +36,8 @@ TEST_F(IniFileTest, IntegerValuesReadLikeTheProfileFunctions) {
       {"\"12\"", 12},      {"'9'", 9},          {"'12\"", 0},     {"0", 0},
       {"-", 0},            {"0x", 0},
       {"2147483647", 2147483647},               {"2147483648", -2147483647 - 1},
+      {"00000000000000000000000000005", 5},     // 29 characters are read,
+      {"000000000000000000000000000005", 0},    // the 30th is not
       {"", 42},            {"\"\"", 42},        {"''", 42},  // empty values give the default
   };
   for (const Case& c : cases) {

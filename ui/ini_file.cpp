@@ -468,8 +468,8 @@ std::string SetIniValue(std::string_view file, std::string_view section, std::st
   while (!value.empty() && IsBlank(value.front())) value.remove_prefix(1);
   value = value.substr(0, value.find_first_of(std::string_view("\r\n\0", 3)));
   const FileText text(file, page);
-  std::optional<std::string> updated =
-      SetValueInText(text.Text(), text.FromProgram(Trim(section)), text.FromProgram(Trim(key)), text.FromProgram(value));
+  std::optional<std::string> updated = SetValueInText(text.Text(), text.FromProgram(Trim(section)),
+                                                      text.FromProgram(Trim(key)), text.FromProgram(value));
   return updated ? text.WithText(*updated) : std::string(file);
 }
 

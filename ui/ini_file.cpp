@@ -21,6 +21,8 @@ constexpr std::string_view kDefaultEol = "\n";
 #endif
 
 constexpr std::string_view kUtf8Bom = "\xEF\xBB\xBF";
+constexpr std::string_view kUtf16LeBom = "\xFF\xFE";
+constexpr std::string_view kUtf16BeBom = "\xFE\xFF";
 
 // Blanks as the profile functions see them; Ctrl-Z is an old end-of-file mark.
 bool IsBlank(char c) {
@@ -74,19 +76,20 @@ class LineScanner {
   std::size_t pos_ = 0;
 };
 
-enum class LineKind { Blank, Section, Key, Other };
+// Entry: "key=value". Name: any other line that is no section header, which
+// the profile functions take for a key without a value (comments too).
+enum class LineKind { Blank, Section, Entry, Name };
 
 struct ParsedLine {
   LineKind kind = LineKind::Blank;
-  std::size_t indent = 0;   // leading blanks (and a byte-order mark on the first line)
+  std::size_t indent = 0;   // leading blanks
   std::string_view name;    // section or key name, trimmed
-  std::string_view value;   // key value, trimmed, raw
+  std::string_view value;   // entry value, trimmed, raw
 };
 
-ParsedLine ParseLine(std::string_view content, bool firstLine) {
+ParsedLine ParseLine(std::string_view content) {
   ParsedLine p;
   std::size_t start = 0;
-  if (firstLine && content.substr(0, kUtf8Bom.size()) == kUtf8Bom) start = kUtf8Bom.size();
   while (start < content.size() && IsBlank(content[start])) ++start;
   p.indent = start;
   std::string_view body = Trim(content.substr(start));
@@ -102,22 +105,137 @@ ParsedLine ParseLine(std::string_view content, bool firstLine) {
   }
   std::size_t eq = body.find('=');
   if (eq == std::string_view::npos) {
-    p.kind = LineKind::Other;
+    p.kind = LineKind::Name;
+    p.name = body;
     return p;
   }
-  p.kind = LineKind::Key;
+  p.kind = LineKind::Entry;
   p.name = Trim(body.substr(0, eq));
   p.value = Trim(body.substr(eq + 1));
   return p;
 }
 
+// Where a key of a section stands in a text, or where it would go.
+struct KeyPlace {
+  bool sectionFound = false;
+  bool keyFound = false;
+  // The key's line; without it, the line a new key goes after: the section's
+  // last entry, or its header.
+  Line line;
+  ParsedLine parsed;  // the key's line
+  // Without the section: whether the text has lines, and whether its last is blank.
+  bool anyLine = false;
+  bool lastLineBlank = true;
+};
+
+// Only the first section of a name counts, and in it the first line of the
+// key's name, with or without a value.
+KeyPlace Locate(std::string_view text, std::string_view section, std::string_view key) {
+  KeyPlace place;
+  LineScanner scanner(text);
+  Line line;
+  while (scanner.Next(line)) {
+    ParsedLine p = ParseLine(text.substr(line.begin, line.end - line.begin));
+    place.anyLine = true;
+    place.lastLineBlank = p.kind == LineKind::Blank;
+    if (p.kind == LineKind::Section) {
+      if (place.sectionFound) break;
+      if (SameName(p.name, section)) {
+        place.sectionFound = true;
+        place.line = line;
+      }
+      continue;
+    }
+    if (!place.sectionFound) continue;
+    if ((p.kind == LineKind::Entry || p.kind == LineKind::Name) && SameName(p.name, key)) {
+      place.keyFound = true;
+      place.line = line;
+      place.parsed = p;
+      break;
+    }
+    // New keys go after the last entry, so that blank lines and comments in
+    // front of the next section stay there.
+    if (p.kind == LineKind::Entry) place.line = line;
+  }
+  return place;
+}
+
+// How a settings file holds its text, told by its first bytes as the profile
+// functions tell it.
+enum class FileEncoding { CodePage, Utf8, Utf16Le, Utf16Be };
+
+// A settings file's text as the lines are read, and the way between its
+// names and values and the program's strings. A file without a byte-order
+// mark is in the program's code page already: its bytes pass as they are.
+// A UTF-8 file is read as it is too (every byte that marks lines is ASCII and
+// stands for itself in UTF-8); only names and values are converted. UTF-16
+// text is read as UTF-8 converted so that it converts back unit for unit,
+// so whatever a write leaves alone stays as it was; an odd last byte, no
+// part of any character, stays at the end.
+class FileText {
+ public:
+  FileText(std::string_view file, CodePage page) : page_(page) {
+    if (file.starts_with(kUtf8Bom)) {
+      encoding_ = FileEncoding::Utf8;
+      mark_ = file.substr(0, kUtf8Bom.size());
+      text_ = file.substr(kUtf8Bom.size());
+    } else if (file.starts_with(kUtf16LeBom) || file.starts_with(kUtf16BeBom)) {
+      encoding_ = file.starts_with(kUtf16LeBom) ? FileEncoding::Utf16Le : FileEncoding::Utf16Be;
+      mark_ = file.substr(0, 2);
+      const std::string_view units = file.substr(2);
+      oddByte_ = units.substr(units.size() & ~std::size_t{1});
+      converted_ = Utf16ToUtf8(units, encoding_ == FileEncoding::Utf16Be);
+      text_ = converted_;
+    } else {
+      text_ = file;
+    }
+  }
+  FileText(const FileText&) = delete;  // text_ may point into converted_
+  FileText& operator=(const FileText&) = delete;
+
+  // The text whose lines are scanned, without the byte-order mark.
+  std::string_view Text() const { return text_; }
+
+  // The whole file with `text` in place of the old.
+  std::string WithText(std::string_view text) const {
+    std::string out(mark_);
+    if (encoding_ == FileEncoding::Utf16Le || encoding_ == FileEncoding::Utf16Be) {
+      out.append(Utf8ToUtf16(text, encoding_ == FileEncoding::Utf16Be));
+    } else {
+      out.append(text);
+    }
+    out.append(oddByte_);
+    return out;
+  }
+
+  // A name or value of the program as it stands in the text.
+  std::string FromProgram(std::string_view s) const {
+    return encoding_ == FileEncoding::CodePage ? std::string(s) : ToUtf8(s, page_);
+  }
+
+  // A value in the text as the program takes it.
+  std::string ToProgram(std::string_view s) const {
+    return encoding_ == FileEncoding::CodePage ? std::string(s) : FromUtf8(s, page_);
+  }
+
+ private:
+  CodePage page_;
+  FileEncoding encoding_ = FileEncoding::CodePage;
+  std::string_view mark_;
+  std::string_view text_;
+  std::string_view oddByte_;
+  std::string converted_;
+};
+
 // A stored value as callers see it: up to a NUL, trimmed, without one pair of
-// surrounding double quotes.
+// surrounding quotes, double or single.
 std::string CleanValue(std::string_view raw) {
   std::size_t nul = raw.find('\0');
   if (nul != std::string_view::npos) raw = raw.substr(0, nul);
   raw = Trim(raw);
-  if (raw.size() >= 2 && raw.front() == '"' && raw.back() == '"') raw = raw.substr(1, raw.size() - 2);
+  if (raw.size() >= 2 && (raw.front() == '"' || raw.front() == '\'') && raw.back() == raw.front()) {
+    raw = raw.substr(1, raw.size() - 2);
+  }
   return std::string(raw);
 }
 
@@ -131,13 +249,13 @@ std::string_view DetectEol(std::string_view text) {
 
 enum class ReadStatus { Missing, Complete, Failed };
 
-struct FileText {
+struct FileBytes {
   ReadStatus status = ReadStatus::Missing;
-  std::string text;  // what could be read, even after a failure
+  std::string bytes;  // what could be read, even after a failure
 };
 
-FileText ReadFileText(const fs::path& path) {
-  FileText result;
+FileBytes ReadFileBytes(const fs::path& path) {
+  FileBytes result;
   try {
     std::error_code ec;
     fs::file_status st = fs::status(path, ec);
@@ -156,7 +274,7 @@ FileText ReadFileText(const fs::path& path) {
     char buffer[1 << 16];
     while (in) {
       in.read(buffer, sizeof buffer);
-      result.text.append(buffer, static_cast<std::size_t>(in.gcount()));
+      result.bytes.append(buffer, static_cast<std::size_t>(in.gcount()));
     }
     result.status = in.bad() ? ReadStatus::Failed : ReadStatus::Complete;
   } catch (const std::exception&) {
@@ -219,6 +337,68 @@ bool ReplaceFileText(const fs::path& target, std::string_view text, const fs::pe
   return written;
 }
 
+// The text with `key` of `section` set to `value` (all in the text's own
+// encoding; names trimmed, the value one line); nothing when the key
+// already holds the value.
+std::optional<std::string> SetValueInText(std::string_view text, std::string_view section, std::string_view key,
+                                          std::string_view value) {
+  const std::string_view eol = DetectEol(text);
+  const KeyPlace place = Locate(text, section, key);
+  if (place.keyFound) {
+    // The value as stored (quotes and all) is what the profile functions
+    // compare; when it is the same, the line keeps its own spacing.
+    std::string_view stored = place.parsed.value;
+    stored = stored.substr(0, stored.find('\0'));
+    if (place.parsed.kind == LineKind::Entry && stored == value) return std::nullopt;
+    const Line& line = place.line;
+    std::string out;
+    out.reserve(text.size() + value.size() + 1);
+    out.append(text.substr(0, line.begin + place.parsed.indent));
+    out.append(place.parsed.name);
+    out.push_back('=');
+    out.append(value);
+    out.append(text.substr(line.end));
+    return out;
+  }
+
+  std::string entry;
+  entry.append(key);
+  entry.push_back('=');
+  entry.append(value);
+  entry.append(eol);
+
+  std::string out;
+  if (place.sectionFound) {
+    const Line& lastKey = place.line;
+    out.reserve(text.size() + entry.size() + eol.size());
+    if (lastKey.next == lastKey.end) {
+      // That line ends the file without a line end.
+      out.append(text);
+      out.append(eol);
+      out.append(entry);
+    } else {
+      out.append(text.substr(0, lastKey.next));
+      out.append(entry);
+      out.append(text.substr(lastKey.next));
+    }
+    return out;
+  }
+
+  out.reserve(text.size() + section.size() + entry.size() + 3 * eol.size() + 2);
+  out.append(text);
+  if (place.anyLine) {
+    const char lastChar = text.back();
+    if (lastChar != '\n' && lastChar != '\r') out.append(eol);
+    if (!place.lastLineBlank) out.append(eol);  // a blank line between sections
+  }
+  out.push_back('[');
+  out.append(section);
+  out.push_back(']');
+  out.append(eol);
+  out.append(entry);
+  return out;
+}
+
 }  // namespace
 
 int ParseProfileInt(std::string_view value) {
@@ -258,26 +438,17 @@ int ParseProfileInt(std::string_view value) {
   return static_cast<int>(total);
 }
 
-std::optional<std::string> FindIniValue(std::string_view text, std::string_view section, std::string_view key) {
+std::optional<std::string> FindIniValue(std::string_view file, std::string_view section, std::string_view key,
+                                        CodePage page) {
   section = Trim(section);
   key = Trim(key);
   if (section.empty() || key.empty()) return std::nullopt;
-  LineScanner scanner(text);
-  Line line;
-  bool inSection = false;
-  bool first = true;
-  while (scanner.Next(line)) {
-    ParsedLine p = ParseLine(text.substr(line.begin, line.end - line.begin), first);
-    first = false;
-    if (p.kind == LineKind::Section) {
-      // Only the first section of that name counts.
-      if (inSection) return std::nullopt;
-      inSection = SameName(p.name, section);
-    } else if (inSection && p.kind == LineKind::Key && SameName(p.name, key)) {
-      return CleanValue(p.value);
-    }
-  }
-  return std::nullopt;
+  const FileText text(file, page);
+  const KeyPlace place = Locate(text.Text(), text.FromProgram(section), text.FromProgram(key));
+  // A key without a value reads as missing; a line of the same key further
+  // down is not looked at.
+  if (!place.keyFound || place.parsed.kind != LineKind::Entry) return std::nullopt;
+  return text.ToProgram(CleanValue(place.parsed.value));
 }
 
 bool IsStorableIniName(std::string_view section, std::string_view key) {
@@ -289,100 +460,31 @@ bool IsStorableIniName(std::string_view section, std::string_view key) {
   return key.find('=') == std::string_view::npos && key.front() != '[';
 }
 
-std::string SetIniValue(std::string_view text, std::string_view section, std::string_view key,
-                        std::string_view value) {
-  if (!IsStorableIniName(section, key)) return std::string(text);
-  section = Trim(section);
-  key = Trim(key);
-  // A value is one line: a line break would start keys or sections of its own.
+std::string SetIniValue(std::string_view file, std::string_view section, std::string_view key,
+                        std::string_view value, CodePage page) {
+  if (!IsStorableIniName(section, key)) return std::string(file);
+  // Leading blanks are not stored, as the profile functions drop them. A
+  // value is one line: a line break would start keys or sections of its own.
+  while (!value.empty() && IsBlank(value.front())) value.remove_prefix(1);
   value = value.substr(0, value.find_first_of(std::string_view("\r\n\0", 3)));
-  const std::string_view eol = DetectEol(text);
-
-  LineScanner scanner(text);
-  Line line;
-  bool first = true;
-  bool inSection = false;
-  bool sectionFound = false;
-  Line lastKey;              // the section's header or its last key line
-  bool anyLine = false;
-  bool lastLineBlank = true;
-  while (scanner.Next(line)) {
-    ParsedLine p = ParseLine(text.substr(line.begin, line.end - line.begin), first);
-    first = false;
-    anyLine = true;
-    lastLineBlank = p.kind == LineKind::Blank;
-    if (p.kind == LineKind::Section) {
-      if (inSection) break;
-      if (!sectionFound && SameName(p.name, section)) {
-        inSection = sectionFound = true;
-        lastKey = line;
-      }
-      continue;
-    }
-    if (!inSection || p.kind != LineKind::Key) continue;
-    lastKey = line;
-    if (SameName(p.name, key)) {
-      std::string out;
-      out.reserve(text.size() + value.size() + 1);
-      out.append(text.substr(0, line.begin + p.indent));
-      out.append(p.name);
-      out.push_back('=');
-      out.append(value);
-      out.append(text.substr(line.end));
-      return out;
-    }
-  }
-
-  std::string entry;
-  entry.append(key);
-  entry.push_back('=');
-  entry.append(value);
-  entry.append(eol);
-
-  std::string out;
-  if (sectionFound) {
-    out.reserve(text.size() + entry.size() + eol.size());
-    // After the last key, so that blank lines and comments in front of the
-    // next section stay there.
-    if (lastKey.next == lastKey.end) {
-      // That line ends the file without a line end.
-      out.append(text);
-      out.append(eol);
-      out.append(entry);
-    } else {
-      out.append(text.substr(0, lastKey.next));
-      out.append(entry);
-      out.append(text.substr(lastKey.next));
-    }
-    return out;
-  }
-
-  out.reserve(text.size() + section.size() + entry.size() + 3 * eol.size() + 2);
-  out.append(text);
-  if (anyLine) {
-    const char lastChar = text.back();
-    if (lastChar != '\n' && lastChar != '\r') out.append(eol);
-    if (!lastLineBlank) out.append(eol);  // a blank line between sections
-  }
-  out.push_back('[');
-  out.append(section);
-  out.push_back(']');
-  out.append(eol);
-  out.append(entry);
-  return out;
+  const FileText text(file, page);
+  std::optional<std::string> updated = SetValueInText(text.Text(), text.FromProgram(Trim(section)),
+                                                      text.FromProgram(Trim(key)), text.FromProgram(value));
+  return updated ? text.WithText(*updated) : std::string(file);
 }
 
-IniFile::IniFile(std::filesystem::path path) : path_(std::move(path)) {}
+IniFile::IniFile(std::filesystem::path path, CodePage page) : path_(std::move(path)), page_(page) {}
 
 int IniFile::GetInt(std::string_view section, std::string_view key, int defaultValue) const {
-  std::optional<std::string> value = FindIniValue(ReadFileText(path_).text, section, key);
+  std::optional<std::string> value = FindIniValue(ReadFileBytes(path_).bytes, section, key, page_);
   if (!value || value->empty()) return defaultValue;
-  return ParseProfileInt(*value);
+  // The profile functions read the number through a buffer of 30 characters.
+  return ParseProfileInt(std::string_view(*value).substr(0, kMaxProfileIntText));
 }
 
 std::string IniFile::GetString(std::string_view section, std::string_view key,
                                std::string_view defaultValue) const {
-  std::optional<std::string> value = FindIniValue(ReadFileText(path_).text, section, key);
+  std::optional<std::string> value = FindIniValue(ReadFileBytes(path_).bytes, section, key, page_);
   std::string result = value ? std::move(*value) : std::string(defaultValue);
   if (result.size() > kMaxProfileString) result.resize(kMaxProfileString);
   return result;
@@ -398,12 +500,12 @@ bool IniFile::WriteString(std::string_view section, std::string_view key, std::s
       fs::path resolved = fs::canonical(target, ec);
       if (!ec) target = std::move(resolved);
     }
-    FileText old = ReadFileText(target);
+    FileBytes old = ReadFileBytes(target);
     // A file that is there but cannot be read whole is never replaced: its
     // other contents would be lost.
     if (old.status == ReadStatus::Failed) return false;
-    std::string updated = SetIniValue(old.text, section, key, value);
-    if (old.status == ReadStatus::Complete && updated == old.text) return true;
+    std::string updated = SetIniValue(old.bytes, section, key, value, page_);
+    if (old.status == ReadStatus::Complete && updated == old.bytes) return true;
     if (old.status == ReadStatus::Complete) {
       const fs::perms perms = fs::status(target, ec).permissions();
       if (ec) return ReplaceFileText(target, updated, nullptr);

@@ -2,9 +2,12 @@
 // contents of a settings file.
 //
 // Input: a section, a key and a value (each a FuzzedDataProvider string),
-// then the file's contents. Checks: reading never fails and keeps its limits;
-// a write changes the one key it names and nothing a reader could see
-// elsewhere, and keeps every other line of the file byte for byte.
+// then the file's contents, in any encoding; the last byte picks the
+// program's code page (even: UTF-8, odd: Windows-1252). Checks: reading never
+// fails and keeps its limits, and values from a Unicode file are whole
+// characters; a write changes the one key it names and nothing a reader
+// could see elsewhere, keeps the file's encoding and every other line of the
+// file unit for unit.
 #include <fuzzer/FuzzedDataProvider.h>
 
 #include <cstddef>
@@ -85,39 +88,101 @@ std::string_view Trim(std::string_view t) {
   return t;
 }
 
+// Well-formed UTF-8: no stray or missing continuation bytes, no overlong
+// forms, no surrogates, nothing beyond U+10FFFF.
+bool IsUtf8(std::string_view t) {
+  for (std::size_t i = 0; i < t.size();) {
+    const auto lead = static_cast<unsigned char>(t[i]);
+    std::size_t more = 0;
+    std::uint32_t c = lead;
+    if (lead >= 0xF0) {
+      more = 3;
+      c = lead & 0x07;
+    } else if (lead >= 0xE0) {
+      more = 2;
+      c = lead & 0x0F;
+    } else if (lead >= 0xC0) {
+      more = 1;
+      c = lead & 0x1F;
+    } else if (lead >= 0x80) {
+      return false;
+    }
+    if (t.size() - i - 1 < more) return false;
+    for (std::size_t k = 1; k <= more; ++k) {
+      const auto b = static_cast<unsigned char>(t[i + k]);
+      if ((b & 0xC0) != 0x80) return false;
+      c = (c << 6) | (b & 0x3F);
+    }
+    constexpr std::uint32_t kLeast[] = {0, 0x80, 0x800, 0x10000};
+    if (c < kLeast[more] || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) return false;
+    i += more + 1;
+  }
+  return true;
+}
+
 std::string Lower(std::string_view t) {
   std::string out;
   for (char c : t) out.push_back((c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c);
   return out;
 }
 
-// Lines with their line ends; a last line without one is marked.
-struct Line {
-  std::string_view content;
-  std::string_view end;
+// A file as lines are split: its byte-order mark; its text, in 16-bit units
+// after a UTF-16 mark, else a unit a byte; and an odd last byte of UTF-16.
+struct Units {
+  std::string_view mark;
+  std::u16string text;
+  std::string_view oddByte;
 };
 
-std::vector<Line> SplitLines(std::string_view text) {
+Units SplitUnits(std::string_view file) {
+  Units u;
+  const bool little = file.starts_with("\xFF\xFE");
+  if (!little && !file.starts_with("\xFE\xFF")) {
+    for (char c : file) u.text.push_back(static_cast<unsigned char>(c));
+    return u;
+  }
+  u.mark = file.substr(0, 2);
+  std::size_t i = 2;
+  for (; i + 1 < file.size(); i += 2) {
+    const auto first = static_cast<unsigned char>(file[i]);
+    const auto second = static_cast<unsigned char>(file[i + 1]);
+    u.text.push_back(static_cast<char16_t>(little ? (second << 8 | first) : (first << 8 | second)));
+  }
+  u.oddByte = file.substr(i);
+  return u;
+}
+
+// Lines with their line ends; a last line without one is marked.
+struct Line {
+  std::u16string_view content;
+  std::u16string_view end;
+};
+
+std::vector<Line> SplitLines(std::u16string_view text) {
   std::vector<Line> lines;
   std::size_t pos = 0;
   while (pos < text.size()) {
-    std::size_t e = text.find_first_of("\r\n", pos);
-    if (e == std::string_view::npos) {
+    std::size_t e = text.find_first_of(u"\r\n", pos);
+    if (e == std::u16string_view::npos) {
       lines.push_back({text.substr(pos), {}});
       break;
     }
-    std::size_t len = (text[e] == '\r' && e + 1 < text.size() && text[e + 1] == '\n') ? 2 : 1;
+    std::size_t len = (text[e] == u'\r' && e + 1 < text.size() && text[e + 1] == u'\n') ? 2 : 1;
     lines.push_back({text.substr(pos, e - pos), text.substr(e, len)});
     pos = e + len;
   }
   return lines;
 }
 
-// The new text holds every old line unchanged and in order, except at most
-// one replaced line; a last line without a line end may have gained one.
+// The new file keeps its encoding, and its text holds every old line
+// unchanged and in order, except at most one replaced line; a last line
+// without a line end may have gained one.
 void CheckOtherLinesKept(std::string_view before, std::string_view after) {
-  const std::vector<Line> a = SplitLines(before);
-  const std::vector<Line> b = SplitLines(after);
+  const Units old = SplitUnits(before);
+  const Units now = SplitUnits(after);
+  Check(old.mark == now.mark && old.oddByte == now.oddByte, "UTF-16 stays UTF-16, an odd last byte last");
+  const std::vector<Line> a = SplitLines(old.text);
+  const std::vector<Line> b = SplitLines(now.text);
   auto same = [&](std::size_t i, std::size_t j) {
     if (a[i].content != b[j].content) return false;
     return a[i].end == b[j].end || (a[i].end.empty() && i + 1 == a.size());
@@ -142,11 +207,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string section = provider.ConsumeRandomLengthString(24);
   const std::string key = provider.ConsumeRandomLengthString(24);
   const std::string value = provider.ConsumeRandomLengthString(64);
+  const trufflo::CodePage page = provider.ConsumeBool() ? trufflo::CodePage::Windows1252 : trufflo::CodePage::Utf8;
   const std::string contents = provider.ConsumeRemainingBytesAsString();
+  // Values from a file with a byte-order mark are converted into the page.
+  const bool unicode = contents.starts_with("\xEF\xBB\xBF") || contents.starts_with("\xFF\xFE") ||
+                       contents.starts_with("\xFE\xFF");
+  const bool wholeCharacters = unicode && page == trufflo::CodePage::Utf8;
 
   const fs::path path = WorkFile();
   WriteBytes(path, contents);
-  IniFile file(path);
+  IniFile file(path, page);
 
   // Reading: the eleven settings keys and the fuzzed one, from the file and
   // from the text (which the later checks use, to spare file reads).
@@ -154,14 +224,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   for (const Key& k : kKeys) {
     const std::string s = file.GetString(k.section, k.key, kMissing);
     Check(s.size() <= trufflo::kMaxProfileString, "string limit");
-    const auto raw = trufflo::FindIniValue(contents, k.section, k.key);
+    const auto raw = trufflo::FindIniValue(contents, k.section, k.key, page);
     Check(raw.has_value() == (s != kMissing), "string default only when missing");
     if (raw) Check(raw->substr(0, trufflo::kMaxProfileString) == s, "text and file agree");
+    if (raw && wholeCharacters) Check(IsUtf8(*raw), "a value from a Unicode file is UTF-8");
     before.push_back(raw ? *raw : std::string(kMissing));
   }
   const int n = file.GetInt(section, key, kDefault);
-  const auto raw = trufflo::FindIniValue(contents, section, key);
-  Check((n == kDefault) == (!raw || raw->empty() || trufflo::ParseProfileInt(*raw) == kDefault),
+  const auto raw = trufflo::FindIniValue(contents, section, key, page);
+  Check((n == kDefault) ==
+            (!raw || raw->empty() ||
+             trufflo::ParseProfileInt(std::string_view(*raw).substr(0, trufflo::kMaxProfileIntText)) == kDefault),
         "integer default only when missing or empty");
   (void)file.GetString(section, key, kMissing);
 
@@ -176,20 +249,27 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   CheckOtherLinesKept(contents, after);
 
-  // The value reads back: exactly, when it has no line break, no blanks at
-  // its ends and no quotes around it.
+  // The value reads back: exactly, when after its leading blanks it has no
+  // line break, no blanks at its end and no quotes (double or single) around
+  // it, and the file holds what the page has (every Windows-1252 byte is a
+  // Unicode character, but not every byte string is UTF-8).
   const std::string stored = file.GetString(section, key, kMissing);
   Check(stored != kMissing, "written key found");
-  const std::string_view line =
-      std::string_view(value).substr(0, value.find_first_of(std::string_view("\r\n\0", 3)));
-  Check(line.find(stored) != std::string_view::npos, "read back a part of the value");
-  const bool quoted = line.size() >= 2 && line.front() == '"' && line.back() == '"';
-  if (!line.empty() && Trim(line) == line && !quoted) Check(stored == line, "plain value read back exactly");
+  std::string_view line = value;
+  while (!line.empty() && IsBlank(line.front())) line.remove_prefix(1);
+  line = line.substr(0, line.find_first_of(std::string_view("\r\n\0", 3)));
+  if (wholeCharacters) Check(IsUtf8(stored), "a value written to a Unicode file reads back as UTF-8");
+  if (!wholeCharacters || IsUtf8(line)) {
+    Check(line.find(stored) != std::string_view::npos, "read back a part of the value");
+    const bool quoted =
+        line.size() >= 2 && (line.front() == '"' || line.front() == '\'') && line.back() == line.front();
+    if (!line.empty() && Trim(line) == line && !quoted) Check(stored == line, "plain value read back exactly");
+  }
 
   // Every other settings key reads as before.
   for (std::size_t i = 0; i < std::size(kKeys); ++i) {
     const bool sameKey = Lower(Trim(section)) == Lower(kKeys[i].section) && Lower(Trim(key)) == Lower(kKeys[i].key);
-    const auto now = trufflo::FindIniValue(after, kKeys[i].section, kKeys[i].key);
+    const auto now = trufflo::FindIniValue(after, kKeys[i].section, kKeys[i].key, page);
     if (!sameKey) Check((now ? *now : std::string(kMissing)) == before[i], "other keys unchanged");
   }
 

@@ -13,6 +13,7 @@ namespace {
 
 using testing::ReadBytes;
 using testing::TempDir;
+using testing::Utf16File;
 using testing::WithEol;
 using testing::WriteBytes;
 namespace fs = std::filesystem;
@@ -32,9 +33,12 @@ TEST_F(IniFileTest, IntegerValuesReadLikeTheProfileFunctions) {
   const Case cases[] = {
       {"abc", 0},          {"-3", -3},          {" 7x", 7},       {"+5", 5},
       {"0x10", 16},        {"-0x10", -16},      {"12 34", 12},    {"1e3", 1},
-      {"\"12\"", 12},      {"0", 0},            {"-", 0},         {"0x", 0},
+      {"\"12\"", 12},      {"'9'", 9},          {"'12\"", 0},     {"0", 0},
+      {"-", 0},            {"0x", 0},
       {"2147483647", 2147483647},               {"2147483648", -2147483647 - 1},
-      {"", 42},            {"\"\"", 42},        // empty values give the default
+      {"00000000000000000000000000005", 5},     // 29 characters are read,
+      {"000000000000000000000000000005", 0},    // the 30th is not
+      {"", 42},            {"\"\"", 42},        {"''", 42},  // empty values give the default
   };
   for (const Case& c : cases) {
     WriteBytes(path_, std::string("[S]\nk=") + c.stored + "\n");
@@ -62,8 +66,18 @@ TEST_F(IniFileTest, LookupRules) {
              "NoEquals\n"
              "Quoted=\"a b.wav\"\n"
              "Half=\"a.wav\n"
+             "Single='a b.wav'\n"
+             "SingleEmpty=''\n"
+             "Mixed='a.wav\"\n"
+             "Lone='\n"
+             "Doubled=''x''\n"
              "Spaces =   x y   \n"
              "Inner=a=b ; not a comment\n"
+             "[Bare]\n"
+             "Flag\n"
+             "  PlaySpeed:  \n"
+             "PlaySpeed:=7\n"
+             "After=1\n"
              "[ Padded ]\n"
              "p=1\n"
              "[Broken\n"
@@ -81,9 +95,17 @@ TEST_F(IniFileTest, LookupRules) {
       {"SPEED", "PlaySpeed:", "7"},  // case ignored, name and value trimmed, byte-order mark skipped
       {"SPEED", "PlaySpeed", "dflt"},  // the colon is part of the name
       {"SOUND", "SoundFile:", ""},     // present but empty is not missing
-      {"Other", "NoEquals", "dflt"},   // a line without '=' holds no key
+      {"Other", "NoEquals", "dflt"},   // a key without a value reads as missing
+      {"Bare", "Flag", "dflt"},
+      {"Bare", "PlaySpeed:", "dflt"},  // and hides a later line of the key
+      {"Bare", "After", "1"},
       {"Other", "Quoted", "a b.wav"},  // one pair of quotes removed
       {"Other", "Half", "\"a.wav"},
+      {"Other", "Single", "a b.wav"},  // single quotes as well
+      {"Other", "SingleEmpty", ""},
+      {"Other", "Mixed", "'a.wav\""},
+      {"Other", "Lone", "'"},
+      {"Other", "Doubled", "'x'"},
       {"other", "SPACES", "x y"},
       {"Other", "Inner", "a=b ; not a comment"},
       {"Padded", "p", "1"},
@@ -189,6 +211,18 @@ TEST_F(IniFileTest, WriteKeepsEverythingElse) {
       {"first of two sections of a name", "[A]\nx=1\n[B]\n[A]\nk=1\n", "A", "k", "2",
        "[A]\nx=1\nk=2\n[B]\n[A]\nk=1\n"},
       {"a value is one line", "[A]\nk=1\n", "A", "k", "a\n[B]\nz=1", "[A]\nk=a\n"},
+      {"a key without a value is replaced", "[SPEED]\n  PlaySpeed: \nPlaySpeed:=7\n", "SPEED", "PlaySpeed:", "4",
+       "[SPEED]\n  PlaySpeed:=4\nPlaySpeed:=7\n"},
+      {"a key without a value takes an empty one", "[A]\nk\n", "A", "k", "", "[A]\nk=\n"},
+      {"a comment is no key to add after", "[A]\nk=1\n; note\n[B]\n", "A", "n", "2",
+       "[A]\nk=1\nn=2\n; note\n[B]\n"},
+      {"the value already there: the line keeps its spacing", "[SPEED]\n  PlaySpeed: = 4 \n", "SPEED",
+       "PlaySpeed:", "4", "[SPEED]\n  PlaySpeed: = 4 \n"},
+      {"leading blanks of a value are not stored", "[A]\nk=1\n", "A", "k", " \t 2", "[A]\nk=2\n"},
+      {"so the same value after blanks changes nothing", "[A]\nk =  x y\n", "A", "k", "  x y", "[A]\nk =  x y\n"},
+      {"the value already empty", "[A]\nk =  \n", "A", "k", "", "[A]\nk =  \n"},
+      {"quotes belong to the stored value", "[A]\nk=\"4\"\n", "A", "k", "4", "[A]\nk=4\n"},
+      {"trailing blanks too", "[A]\nk=4\n", "A", "k", "4 ", "[A]\nk=4 \n"},
       {"garbage stays", "\x01\xff\x7f\n[A]\n\x80=\x90\n", "A", "k", "1", "\x01\xff\x7f\n[A]\n\x80=\x90\nk=1\n"},
   };
   for (const char* eol : {"\n", "\r\n", "\r"}) {
@@ -200,6 +234,97 @@ TEST_F(IniFileTest, WriteKeepsEverythingElse) {
     }
   }
   EXPECT_EQ(dir_.Listing(), std::set<std::string>{"Zembrik.ini"});
+}
+
+// A file that starts with a UTF-8 byte-order mark holds Unicode: names and
+// values pass in the program's code page, as the profile functions hand them
+// to 8-bit callers. A file without the mark passes bytes.
+TEST_F(IniFileTest, UnicodeFilesReadInTheProgramsCodePage) {
+  const std::string bom = "\xEF\xBB\xBF";
+  const std::string signs = bom + "[S]\nk=\xE2\x82\xAC \xC4\x81 \xF0\x9F\x98\x80\n";
+  const std::string broken = bom + "[S]\nk=a\xFF" "b\xC3\n";
+  const std::string plain = "[S]\nk=\xE9\xC3\xA9\n";
+  struct Case {
+    const char* name;
+    std::string file;
+    CodePage page;
+    const char* section;
+    std::string expected;  // of key k
+  };
+  const std::vector<Case> cases = {
+      {"accents in 1252", bom + "[S]\nk=\xC3\xA9t\xC3\xA9.wav\n", CodePage::Windows1252, "S", "\xE9t\xE9.wav"},
+      {"accents in UTF-8", bom + "[S]\nk=\xC3\xA9t\xC3\xA9.wav\n", CodePage::Utf8, "S", "\xC3\xA9t\xC3\xA9.wav"},
+      {"what 1252 lacks", signs, CodePage::Windows1252, "S", "\x80 ? ??"},
+      {"the same in UTF-8", signs, CodePage::Utf8, "S", "\xE2\x82\xAC \xC4\x81 \xF0\x9F\x98\x80"},
+      {"no UTF-8, in 1252", broken, CodePage::Windows1252, "S", "a?b?"},
+      {"no UTF-8, in UTF-8", broken, CodePage::Utf8, "S", "a\xEF\xBF\xBD" "b\xEF\xBF\xBD"},
+      {"quotes around", bom + "[S]\nk='\xC3\xA9'\n", CodePage::Windows1252, "S", "\xE9"},
+      {"section name in 1252", bom + "[\xC3\x9C" "ber]\nk=1\n", CodePage::Windows1252, "\xDC" "ber", "1"},
+      {"section name in UTF-8", bom + "[\xC3\x9C" "ber]\nk=1\n", CodePage::Utf8, "\xC3\x9C" "ber", "1"},
+      {"no mark: bytes, in 1252", plain, CodePage::Windows1252, "S", "\xE9\xC3\xA9"},
+      {"no mark: bytes, in UTF-8", plain, CodePage::Utf8, "S", "\xE9\xC3\xA9"},
+      {"a second mark is text", bom + bom + "[S]\nk=1\n", CodePage::Utf8, "S", "dflt"},
+      {"UTF-16 in 1252", Utf16File(u"[S]\r\nk=\u00e9t\u00e9.wav\r\n"), CodePage::Windows1252, "S", "\xE9t\xE9.wav"},
+      {"UTF-16 in UTF-8", Utf16File(u"[S]\r\nk=\u00e9t\u00e9.wav\r\n"), CodePage::Utf8, "S", "\xC3\xA9t\xC3\xA9.wav"},
+      {"big-endian UTF-16", Utf16File(u"[S]\nk = '\u20ac' \n", true), CodePage::Windows1252, "S", "\x80"},
+      {"surrogate pair, in 1252", Utf16File(u"[S]\nk=\U0001F600\n"), CodePage::Windows1252, "S", "??"},
+      {"surrogate pair, in UTF-8", Utf16File(u"[S]\nk=\U0001F600\n"), CodePage::Utf8, "S", "\xF0\x9F\x98\x80"},
+      {"lone surrogates, in UTF-8", Utf16File(u"[S]\nk=a\xD800" u"b\xDC00\n"), CodePage::Utf8, "S",
+       "a\xEF\xBF\xBD" "b\xEF\xBF\xBD"},
+      {"UTF-16 section name", Utf16File(u"[\u00dcber]\nk=1\n", true), CodePage::Windows1252, "\xDC" "ber", "1"},
+      {"UTF-16 with an odd last byte", Utf16File(u"[S]\nk=5\n") + "\x0A", CodePage::Utf8, "S", "5"},
+      {"UTF-16 NUL ends a value", Utf16File(std::u16string(u"[S]\nk=ab\0cd\n", 12)), CodePage::Utf8, "S", "ab"},
+      {"the UTF-16 mark alone", "\xFF\xFE", CodePage::Utf8, "S", "dflt"},
+  };
+  for (const Case& c : cases) {
+    WriteBytes(path_, c.file);
+    EXPECT_EQ(IniFile(path_, c.page).GetString(c.section, "k", "dflt"), c.expected) << c.name;
+  }
+}
+
+TEST_F(IniFileTest, UnicodeFilesWrittenFromTheProgramsCodePage) {
+  const std::string bom = "\xEF\xBB\xBF";
+  const std::string eol(testing::kNewFileEol);
+  const std::u16string eol16(eol.begin(), eol.end());
+  struct Case {
+    const char* name;
+    std::string before;
+    CodePage page;
+    const char* section;
+    std::string value;  // of key k
+    std::string after;
+  };
+  const std::vector<Case> cases = {
+      {"accents from 1252", bom + "[S]\r\nk=1\r\n", CodePage::Windows1252, "S", "\xE9t\xE9.wav",
+       bom + "[S]\r\nk=\xC3\xA9t\xC3\xA9.wav\r\n"},
+      {"accents from UTF-8", bom + "[S]\r\nk=1\r\n", CodePage::Utf8, "S", "\xC3\xA9t\xC3\xA9.wav",
+       bom + "[S]\r\nk=\xC3\xA9t\xC3\xA9.wav\r\n"},
+      {"the value already there, from 1252", bom + "[S]\r\nk = \xC3\xA9 \r\n", CodePage::Windows1252, "S", "\xE9",
+       bom + "[S]\r\nk = \xC3\xA9 \r\n"},
+      {"no UTF-8 from the UTF-8 page", bom + "[S]\r\nk=1\r\n", CodePage::Utf8, "S", "a\xFF",
+       bom + "[S]\r\nk=a\xEF\xBF\xBD\r\n"},
+      {"a new section after the mark alone", bom, CodePage::Windows1252, "\xDC" "ber", "\x80",
+       bom + "[\xC3\x9C" "ber]" + eol + "k=\xE2\x82\xAC" + eol},
+      {"no mark: bytes from 1252", "[S]\r\nk=1\r\n", CodePage::Windows1252, "S", "\xE9", "[S]\r\nk=\xE9\r\n"},
+      {"no mark: bytes from UTF-8", "[S]\r\nk=1\r\n", CodePage::Utf8, "S", "\xC3\xA9", "[S]\r\nk=\xC3\xA9\r\n"},
+      {"UTF-16 from 1252, a lone surrogate elsewhere kept",
+       Utf16File(u"[S]\r\nk=1\r\n[T]\r\nx=\xD800\r\n"), CodePage::Windows1252, "S", "\xE9t\xE9.wav",
+       Utf16File(u"[S]\r\nk=\u00e9t\u00e9.wav\r\n[T]\r\nx=\xD800\r\n")},
+      {"UTF-16 from UTF-8, beyond U+FFFF", Utf16File(u"[S]\nk=1\n"), CodePage::Utf8, "S", "\xF0\x9F\x98\x80",
+       Utf16File(u"[S]\nk=\U0001F600\n")},
+      {"big-endian UTF-16, new section", Utf16File(u"[A]\r\nx=1\r\n", true), CodePage::Windows1252, "S", "\x80",
+       Utf16File(u"[A]\r\nx=1\r\n\r\n[S]\r\nk=\u20ac\r\n", true)},
+      {"UTF-16 keeps an odd last byte at the end", Utf16File(u"[S]\nk=1\n") + "\x0A", CodePage::Utf8, "S", "22",
+       Utf16File(u"[S]\nk=22\n") + "\x0A"},
+      {"UTF-16, the value already there", Utf16File(u"[S]\r\nk = \u00e9 \r\n"), CodePage::Windows1252, "S", "\xE9",
+       Utf16File(u"[S]\r\nk = \u00e9 \r\n")},
+      {"the UTF-16 mark alone", "\xFE\xFF", CodePage::Utf8, "S", "1", Utf16File(u"[S]" + eol16 + u"k=1" + eol16, true)},
+  };
+  for (const Case& c : cases) {
+    WriteBytes(path_, c.before);
+    EXPECT_TRUE(IniFile(path_, c.page).WriteString(c.section, "k", c.value)) << c.name;
+    EXPECT_EQ(ReadBytes(path_), c.after) << c.name;
+  }
 }
 
 TEST_F(IniFileTest, NamesThatCannotBeStoredAreRefused) {

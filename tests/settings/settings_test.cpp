@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <functional>
 #include <optional>
 #include <string>
@@ -25,6 +26,7 @@ namespace {
 
 using testing::ReadBytes;
 using testing::TempDir;
+using testing::Utf16File;
 using testing::WithEol;
 using testing::WriteBytes;
 namespace fs = std::filesystem;
@@ -91,6 +93,21 @@ TEST_F(SettingsTest, LoadFillsAndRepairsTheRecord) {
          s.lines = 5;
        }},
       {"key without its colon", "[SPEED]\nPlaySpeed=7\n", [](Settings&) {}},
+      {"single quotes", "[SPEED]\nPlaySpeed:='9'\n[SOUND]\nSoundFile:='a b.wav'\n",
+       [](Settings& s) {
+         s.PlaySpeed = 9;
+         s.SoundFile = "a b.wav";
+       }},
+      {"key line without a value, then with one", "[SPEED]\nPlaySpeed:\nPlaySpeed:=7\n[SOUND]\nSoundFile:\n",
+       [](Settings&) {}},
+      {"UTF-16 file",
+       Utf16File(u"[SPEED]\r\nPlaySpeed:=9\r\n[SOUND]\r\nSoundFile:=\"a b.wav\"\r\n[GAME]\r\nlines=3\r\n"),
+       [](Settings& s) {
+         s.PlaySpeed = 9;
+         s.SoundFile = "a b.wav";
+         s.lines = 3;
+       }},
+      {"single quotes around nothing", "[SOUND]\nSoundFile:=''\n", [](Settings& s) { s.SoundFile = ""; }},
   };
   for (const Case& c : cases) {
     fs::remove(path_);
@@ -195,6 +212,66 @@ TEST_F(SettingsTest, SaveKeepsWhatItDoesNotOwn) {
             "[AUTO-PLAY]\r\nAlwaysPlayAgain:=1\r\nPlayTime:=6\r\n"
             "\r\n"
             "[SOUND]\r\nPlaySoundOnStart2:=0\r\nSoundFile:=Zembrik.wav\r\n");
+}
+
+// The program's strings are in its code page; a settings file with a UTF-8
+// byte-order mark holds the sound file's name in UTF-8, so that the system
+// reads it right, and keeps its mark.
+TEST_F(SettingsTest, SoundFileNameInAFileWithAByteOrderMark) {
+#ifdef _WIN32
+  const std::string name = "Kl\xE4nge\\d\xE9marrage.wav";  // Windows-1252
+  const std::string inFile = "Kl\xC3\xA4nge\\d\xC3\xA9marrage.wav";
+#else
+  const std::string name = "Kl\xC3\xA4nge/d\xC3\xA9marrage.wav";
+  const std::string inFile = name;
+#endif
+  WriteBytes(path_, "\xEF\xBB\xBF[SOUND]\r\nSoundFile:=Zembrik.wav\r\n");
+  Settings s;
+  s.SoundFile = name;
+  CConfig config(path_);
+  EXPECT_TRUE(SaveSettings(s, config));
+  const std::string after = ReadBytes(path_);
+  EXPECT_EQ(after.substr(0, 3), "\xEF\xBB\xBF");
+  EXPECT_NE(after.find("\r\nSoundFile:=" + inFile + "\r\n"), std::string::npos) << after;
+  Settings loaded;
+  LoadSettings(loaded, path_);
+  EXPECT_EQ(loaded, s);
+}
+
+// A UTF-16 settings file stays UTF-16, in its byte order, with its mark.
+TEST_F(SettingsTest, SaveIntoAUtf16FileKeepsItUtf16) {
+  for (const bool bigEndian : {false, true}) {
+    WriteBytes(path_, Utf16File(u"; mine\r\n[SPEED]\r\nPlaySpeed:=4\r\n", bigEndian));
+    Settings s;
+    s.PlaySpeed = 2;
+    CConfig config(path_);
+    EXPECT_TRUE(SaveSettings(s, config));
+    EXPECT_EQ(ReadBytes(path_), Utf16File(u"; mine\r\n[SPEED]\r\nPlaySpeed:=2\r\n\r\n"
+                                          u"[GENERAL]\r\nAlwaysHint:=1\r\nMinimizeToTray:=0\r\nAlwaysOnTop:=1\r\n\r\n"
+                                          u"[AUTO-PLAY]\r\nAlwaysPlayAgain:=1\r\nPlayTime:=6\r\n\r\n"
+                                          u"[SOUND]\r\nPlaySoundOnStart2:=0\r\nSoundFile:=Zembrik.wav\r\n\r\n"
+                                          u"[GAME]\r\nuseall=1\r\nlines=0\r\nbetper=0\r\n",
+                                          bigEndian))
+        << (bigEndian ? "big-endian" : "little-endian");
+  }
+}
+
+// A save of what the file already holds, however it is spaced, leaves the
+// file alone: not rewritten, not even replaced by the same bytes.
+TEST_F(SettingsTest, SaveOfTheValuesAlreadyThereLeavesTheFileAlone) {
+  const std::string before =
+      "[SPEED]\r\n  PlaySpeed: = 4 \r\n"
+      "[GENERAL]\r\nAlwaysHint:=1\r\nminimizetotray: =0\r\nAlwaysOnTop:=\t1\r\n"
+      "[AUTO-PLAY]\r\nAlwaysPlayAgain:=1\r\nPlayTime:=6\r\n"
+      "[SOUND]\r\nPlaySoundOnStart2:=0\r\n SoundFile: = Zembrik.wav\r\n"
+      "[GAME]\r\nuseall=1\r\nlines=0\r\nbetper=0";
+  WriteBytes(path_, before);
+  const fs::file_time_type stamp = fs::last_write_time(path_) - std::chrono::hours(1);
+  fs::last_write_time(path_, stamp);
+  CConfig config(path_);
+  EXPECT_TRUE(SaveSettings(Settings{}, config));
+  EXPECT_EQ(ReadBytes(path_), before);
+  EXPECT_EQ(fs::last_write_time(path_), stamp);
 }
 
 TEST_F(SettingsTest, FailedSaveIsReportedAndChangesNothing) {

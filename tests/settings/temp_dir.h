@@ -65,6 +65,19 @@ inline std::string WithEol(std::string_view text, std::string_view eol) {
   return out;
 }
 
+/// A UTF-16 file: its byte-order mark, then every unit of `text` in the
+/// chosen byte order.
+inline std::string Utf16File(std::u16string_view text, bool bigEndian = false) {
+  std::string out = bigEndian ? "\xFE\xFF" : "\xFF\xFE";
+  for (char16_t unit : text) {
+    const char high = static_cast<char>(unit >> 8);
+    const char low = static_cast<char>(unit & 0xFF);
+    out.push_back(bigEndian ? high : low);
+    out.push_back(bigEndian ? low : high);
+  }
+  return out;
+}
+
 // Line end of files this program creates.
 #ifdef _WIN32
 inline constexpr std::string_view kNewFileEol = "\r\n";

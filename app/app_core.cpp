@@ -8,21 +8,37 @@ namespace trufflo {
 class AppCore::ScreenPort final : public GameScreenPort {
  public:
   explicit ScreenPort(GameScreen& screen) : screen_(screen) {}
+  void SetObserver(Observer observer) { observer_ = std::move(observer); }
   bool LocateGame() override { return screen_.LocateGame(); }
   bool HasGameWindow() override { return screen_.HasGameWindow(); }
   bool IsGameValid() override { return screen_.IsGameValid(); }
   bool IsGameForeground() override { return screen_.IsGameForeground(); }
   void BringGameToFront() override { screen_.BringGameToFront(); }
   bool IsZoomResetPending() override { return screen_.IsZoomResetPending(); }
-  BoardString ReadBoard() override { return screen_.ReadBoard(); }
-  bool PlayActions(const ActionList& actions) override { return screen_.PlayActions(actions); }
-  int ReadTokenCount() override { return screen_.ReadTokenCount(); }
-  int ReadLastWin() override { return screen_.ReadLastWin(); }
-  int ReadAward() override { return screen_.ReadAward(); }
+  BoardString ReadBoard() override {
+    BoardString board = screen_.ReadBoard();
+    if (observer_.boardRead) observer_.boardRead(board);
+    return board;
+  }
+  bool PlayActions(const ActionList& actions) override {
+    if (observer_.beforePlay) observer_.beforePlay(actions);
+    const bool ready = screen_.PlayActions(actions);
+    if (observer_.afterPlay) observer_.afterPlay(actions);
+    return ready;
+  }
+  int ReadTokenCount() override { return Told("tokens", screen_.ReadTokenCount()); }
+  int ReadLastWin() override { return Told("last win", screen_.ReadLastWin()); }
+  int ReadAward() override { return Told("award", screen_.ReadAward()); }
   bool LeftThirdFlag() override { return screen_.LeftThirdFlag(); }
 
  private:
+  int Told(const char* what, int value) {
+    if (observer_.numberRead) observer_.numberRead(what, value);
+    return value;
+  }
+
   GameScreen& screen_;
+  Observer observer_;
 };
 
 /// The controller's view of the desktop: the user's pointer and button, and
@@ -76,6 +92,8 @@ AppCore::~AppCore() {
   controller_.reset();
   timers_.reset();
 }
+
+void AppCore::SetObserver(Observer observer) { screenPort_->SetObserver(std::move(observer)); }
 
 void AppCore::Start() {
   statistics_->ShowCounters();

@@ -25,6 +25,17 @@ inline constexpr const char* kBugReportTitle = "Send Bug Report";
 
 class AppCore final : public TimerSink {
  public:
+  /// Told what the program reads and plays, for logs and tests; any part may be empty.
+  struct Observer {
+    /// After every board reading, with the string read.
+    std::function<void(const BoardString&)> boardRead;
+    /// After every number reading ("tokens", "last win", "award"), with the number.
+    std::function<void(const char* what, int value)> numberRead;
+    /// Right before and right after an action list is played.
+    std::function<void(const ActionList&)> beforePlay;
+    std::function<void(const ActionList&)> afterPlay;
+  };
+
   /// Makes the timer host the program's timers run on, ticking `sink`.
   using TimerHostFactory = std::function<std::unique_ptr<TimerHost>(TimerSink& sink)>;
 
@@ -63,6 +74,8 @@ class AppCore final : public TimerSink {
   void OnCollapse() { controller_->OnCollapse(); }
   /// Every timer tick of the main window.
   void OnTimer(int id) override { controller_->OnTimer(id); }
+
+  void SetObserver(Observer observer);
 
   PlayController& Controller() { return *controller_; }
   Engine& GetEngine() { return *engine_; }

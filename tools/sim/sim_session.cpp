@@ -1,0 +1,125 @@
+#include "sim/sim_session.h"
+
+#include <cstdlib>
+
+#include "common/png_writer.h"
+#include "game/game_screen.h"
+#include "game/matching.h"
+#include "grunzel/sim_page.h"
+
+namespace trufflo::simrun {
+
+namespace {
+
+/// The program's window: the skin's size, at the screen's right edge.
+constexpr int kOwnWidth = 227;
+constexpr int kOwnHeight = 328;
+
+}  // namespace
+
+sim::BrowserOptions SessionOptions::DefaultBrowser() {
+  sim::BrowserOptions b;
+  const sim::BrowserLook look;
+  const int w = 848 + look.border.left + look.border.right;
+  const int h = 600 + look.border.top + look.titleBar + look.toolbar + look.border.bottom;
+  b.outer = Rect{20, 20, 20 + w, 20 + h};
+  return b;
+}
+
+SimSession::SimSession(const SessionOptions& options)
+    : platform_(options.screenWidth, options.screenHeight), settings_(options.settings) {
+  // One program per process: nothing may be left of an earlier session.
+  GameLocateState() = LocateState{};
+  BoardReaderState() = ReaderState{};
+  ReleaseFrameSnapshot();
+  std::srand(static_cast<unsigned>(options.seed));
+
+  page_ = std::make_unique<grunzel::GamePage>(options.seed);
+  browser_ = std::make_unique<sim::SimBrowser>(platform_.Desktop(), *page_, options.browser);
+
+  sim::WindowSpec own = sim::WindowSpec::TopLevel(
+      "#32770", "Trufflo 2.4 - Vossa version",
+      Rect{options.screenWidth - kOwnWidth - 10, 40, options.screenWidth - 10, 40 + kOwnHeight});
+  own.framed = false;
+  own.topmost = settings_.AlwaysOnTop;
+  own.activate = false;
+  own.program = "trufflo";
+  ownWindow_ = platform_.Desktop().AddWindow(own);
+
+  AppCore::Options o{platform_, settings_, window_, nullptr};
+  o.timers = [this](TimerSink& sink) {
+    auto host = std::make_unique<sim::VirtualTimerHost>(platform_.Desktop().GetClock(), sink);
+    timers_ = host.get();
+    return host;
+  };
+  o.ownWindow = ownWindow_;
+  o.isAutoPlayButtonAt = [this](Point p) {
+    const Rect w = platform_.Desktop().ScreenRect(ownWindow_);
+    const Rect b = window_.ButtonRect(kAutoPlayButton);
+    return p.x >= w.left + b.left && p.x < w.left + b.right && p.y >= w.top + b.top && p.y < w.top + b.bottom;
+  };
+  if (!options.engineThread) {
+    o.engineLauncher = [](std::function<void()> work) {
+      work();
+      return true;
+    };
+  }
+  o.model = &model_;
+  core_ = std::make_unique<AppCore>(o);
+
+  AppCore::Observer observer;
+  observer.beforePlay = [this](const ActionList& actions) {
+    PlayRecord r;
+    r.timeMs = Now();
+    r.actions = actions;
+    r.move = core_->GetEngine().ChosenMove();
+    r.before = page_->GetGame().State();
+    r.firstClick = page_->GetGame().Clicks().size();
+    plays_.push_back(std::move(r));
+  };
+  observer.afterPlay = [this](const ActionList&) {
+    plays_.back().endClick = page_->GetGame().Clicks().size();
+    if (playListener_) playListener_(plays_.back());
+  };
+  core_->SetObserver(observer);
+}
+
+SimSession::~SimSession() {
+  core_.reset();
+  browser_.reset();
+  GameLocateState() = LocateState{};
+  BoardReaderState() = ReaderState{};
+  ReleaseFrameSnapshot();
+}
+
+grunzel::Game& SimSession::Game() { return page_->GetGame(); }
+
+void SimSession::Start() { core_->Start(); }
+
+void SimSession::RunFor(std::uint64_t ms) { timers_->RunFor(ms); }
+
+bool SimSession::RunUntil(const std::function<bool()>& done, std::uint64_t limitMs, std::uint64_t stepMs) {
+  const std::uint64_t end = Now() + limitMs;
+  while (!done()) {
+    if (Now() >= end) return false;
+    timers_->RunFor(std::min(stepMs, end - Now()));
+  }
+  return true;
+}
+
+bool SimSession::SaveScreenPng(const std::string& path) {
+  const BitmapPtr shot = platform_.Desktop().ComposeScreen();
+  if (!shot) return false;
+  std::vector<std::uint8_t> rgba;
+  rgba.reserve(static_cast<std::size_t>(shot->Width()) * static_cast<std::size_t>(shot->Height()) * 4);
+  for (int y = 0; y < shot->Height(); ++y) {
+    for (int x = 0; x < shot->Width(); ++x) {
+      const Colour c = shot->GetPixel(x, y);
+      rgba.insert(rgba.end(), {static_cast<std::uint8_t>(RedOf(c)), static_cast<std::uint8_t>(GreenOf(c)),
+                               static_cast<std::uint8_t>(BlueOf(c)), 0xFF});
+    }
+  }
+  return WritePng(path, shot->Width(), shot->Height(), rgba);
+}
+
+}  // namespace trufflo::simrun

@@ -240,7 +240,10 @@ GameState Game::State() const {
 
 void Game::Advance(std::uint64_t ms) {
   now_ += ms;
-  if (world_.spinning && now_ >= world_.spinEndsAt) FinishSpin();
+  if (world_.spinning && now_ >= world_.spinEndsAt) {
+    FinishSpin();
+    ++version_;
+  }
 }
 
 ClickRecord Game::Click(int x, int y) {
@@ -248,7 +251,10 @@ ClickRecord Game::Click(int x, int y) {
   rec.timeMs = now_;
   rec.at = Spot{x, y};
   rec.screen = world_.screen;
+  const bool held = world_.haloHeld;
   HandleClick(rec);
+  // A held halo put back on the top row is no act, yet the rack shows it again.
+  if (rec.acted || world_.haloHeld != held) ++version_;
   clicks_.push_back(rec);
   return rec;
 }

@@ -184,6 +184,9 @@ class Game {
   /// Lets `ms` milliseconds of game time pass (turning reels stop).
   void Advance(std::uint64_t ms);
   std::uint64_t Now() const { return now_; }
+  /// Changes whenever what Render() draws may have changed (a click that
+  /// acted, a spin that finished), so that a viewer redraws only then.
+  std::uint64_t Version() const { return version_; }
   /// Every click so far, oldest first.
   const std::vector<ClickRecord>& Clicks() const { return clicks_; }
 
@@ -201,6 +204,7 @@ class Game {
 
   World world_;
   std::uint64_t now_ = 0;
+  std::uint64_t version_ = 0;
   std::vector<ClickRecord> clicks_;
 };
 

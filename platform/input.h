@@ -8,7 +8,7 @@ namespace trufflo {
 enum class MouseButton { Left, Right, Middle };
 
 /// Virtual-key codes of the keys the program presses.
-enum class KeyCode : int { Control = 0x11, Digit0 = 0x30, Plus = 0xBB };
+enum class KeyCode : int { Control = 0x11, Digit0 = 0x30, Plus = 0xBB, Minus = 0xBD };
 
 struct ScreenSize {
   int width = 0;

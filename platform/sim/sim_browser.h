@@ -73,11 +73,13 @@ struct BrowserOptions {
   Rect outer{100, 80, 100 + 1000, 80 + 760};
   BrowserLook look;
   /// Where the page's top-left lies in the page area, in page-area pixels
-  /// at 100 % zoom; negative values scroll the page up or left.
+  /// (the zoom scales the page about this corner); negative values scroll
+  /// the page up or left.
   Point pageOffset{0, 0};
   /// What the page area shows around the page.
   Colour pageAreaColour = MakeColour(0xFF, 0xFF, 0xFF);
-  /// Zoom in percent; the page renders scaled at anything but 100.
+  /// Zoom in percent (25 to 500); the page renders scaled at anything but
+  /// 100, each screen pixel the average of the page pixels it covers.
   int zoomPercent = 100;
   /// The program the windows belong to.
   std::string program = "browser";
@@ -101,24 +103,31 @@ class SimBrowser {
   WindowId PageArea() const;
   BrowserFamily Family() const;
 
-  /// The page area in screen coordinates (right = left + width).
+  /// The page area in screen coordinates (right = left + width); all zero
+  /// once closed.
   Rect PageAreaRect() const;
-  /// Where a page point shows on the screen at the current zoom and scroll.
+  /// Where a page point shows on the screen at the current zoom and scroll:
+  /// the screen pixel whose centre lies on that page pixel (at zooms below
+  /// 100 a neighbour where the page pixel has none). A click there reaches
+  /// the page at that point.
   Point PageToScreen(Point page) const;
   /// Where a page point lies in the frame window's coordinates (the
   /// program's window coordinates of the game window).
   Point PageToWindow(Point page) const;
 
   int ZoomPercent() const;
-  /// Sets the zoom as the browser's zoom keys do (clamped to the zoom steps' range).
+  /// Sets the zoom as the browser's settings do: any value, clamped to the
+  /// zoom steps' range (25 to 500); the zoom keys step from there.
   void SetZoomPercent(int percent);
-  /// Moves the page inside the page area (page-area pixels at 100 %).
+  /// Moves the page's top-left inside the page area (page-area pixels).
   void SetPageOffset(Point offset);
   Point PageOffset() const;
 
-  /// Draws the page anew if it changed since it was last drawn. Runs by
-  /// itself after clicks, keys and clock advances; call it after changing
-  /// the page from outside.
+  /// Draws the page anew if it, the zoom, the offset or the page area's
+  /// size changed since it was last drawn. Runs by itself after clicks,
+  /// keys and clock advances; call it after changing the page or resizing
+  /// the window from outside. Notices windows removed from outside: the
+  /// browser is closed then.
   void Refresh();
   /// Closes the browser: its windows go away.
   void Close();

@@ -160,7 +160,7 @@ WindowId SimDesktop::AddWindow(const WindowSpec& desc) {
   n.visible = desc.visible;
   n.topmost = topLevel && desc.topmost;
   n.framed = topLevel && desc.framed;
-  n.toolbar = n.framed && desc.toolbar;
+  n.decoration = desc.decoration;
   n.background = desc.background;
   if (!topLevel) n.fillParent = desc.fillParent;
   nodes_.emplace(id, std::move(n));
@@ -177,10 +177,6 @@ WindowId SimDesktop::AddWindow(const WindowSpec& desc) {
   return id;
 }
 
-Insets SimDesktop::BrowserPageInsets() {
-  return Insets{kFrameWidth, kFrameWidth + kTitleBarHeight + kBrowserToolbarHeight, kFrameWidth, kFrameWidth};
-}
-
 BrowserWindow SimDesktop::CreateBrowserWindow(const std::string& title, const Rect& outer,
                                               const std::string& program) {
   WindowSpec frame;
@@ -189,7 +185,7 @@ BrowserWindow SimDesktop::CreateBrowserWindow(const std::string& title, const Re
   frame.rect = outer;
   frame.program = program;
   frame.background = MakeColour(0xFF, 0xFF, 0xFF);
-  frame.toolbar = true;
+  frame.decoration = BrowserDecoration();
   BrowserWindow b;
   b.frame = AddWindow(frame);
   if (b.frame == kNoWindow) return b;
@@ -319,8 +315,8 @@ Rect SimDesktop::ClientRect(WindowId w) const {
   const Rect r = ScreenRect(w);
   const Node* n = Find(w);
   if (n == nullptr || !n->framed) return r;
-  Rect c{r.left + kFrameWidth, r.top + kFrameWidth + kTitleBarHeight + (n->toolbar ? kBrowserToolbarHeight : 0),
-         r.right - kFrameWidth, r.bottom - kFrameWidth};
+  const Insets in = n->decoration.ClientInsets();
+  Rect c{r.left + in.left, r.top + in.top, r.right - in.right, r.bottom - in.bottom};
   c.right = std::max(c.left, c.right);
   c.bottom = std::max(c.top, c.bottom);
   return c;
@@ -496,16 +492,16 @@ void SimDesktop::DrawWindow(WindowId w, const Rect& area, Bitmap& out, Point out
   const auto fill = [&](const Rect& r, Colour c) { FillRect(out, Offset(Intersect(r, clip), dx, dy), c); };
   const int width = at.Width(), height = at.Height();
   if (n.framed) {
+    const Decoration& dec = n.decoration;
+    const int left = dec.border.left, right = width - dec.border.right;
+    const int top = dec.border.top + dec.titleBar;  // the client area's top
     fill(Rect{0, 0, width, height}, kFrameColour);
-    fill(Rect{kFrameWidth, kFrameWidth, width - kFrameWidth, kFrameWidth + kTitleBarHeight},
-         foreground_ == w ? kActiveTitleColour : kInactiveTitleColour);
-    fill(Rect{kFrameWidth, kFrameWidth + kTitleBarHeight, width - kFrameWidth, height - kFrameWidth}, n.background);
-    if (n.toolbar) {
+    fill(Rect{left, dec.border.top, right, top}, foreground_ == w ? kActiveTitleColour : kInactiveTitleColour);
+    fill(Rect{left, top, right, height - dec.border.bottom}, n.background);
+    if (dec.toolbar > 0) {
       // A light band with a white address box.
-      const int top = kFrameWidth + kTitleBarHeight;
-      fill(Rect{kFrameWidth, top, width - kFrameWidth, top + kBrowserToolbarHeight}, MakeColour(0xDE, 0xE1, 0xE6));
-      fill(Rect{kFrameWidth + 90, top + 8, width - kFrameWidth - 60, top + kBrowserToolbarHeight - 8},
-           MakeColour(0xFF, 0xFF, 0xFF));
+      fill(Rect{left, top, right, top + dec.toolbar}, kToolbarColour);
+      fill(Rect{left + 90, top + 8, right - 60, top + dec.toolbar - 8}, MakeColour(0xFF, 0xFF, 0xFF));
     }
   } else {
     fill(Rect{0, 0, width, height}, n.background);

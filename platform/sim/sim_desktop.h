@@ -39,6 +39,24 @@ struct Insets {
   int bottom = 0;
 };
 
+/// How a framed top-level window is decorated around its client area. Window
+/// managers and browsers differ: one draws a thin frame and a 20-pixel title
+/// bar, another a thick frame; an app-mode browser has no toolbar.
+struct Decoration {
+  /// Frame thickness at each edge; `top` is the part above the title bar.
+  Insets border{4, 4, 4, 4};
+  /// Height of the title bar, below the top frame.
+  int titleBar = 24;
+  /// Height of a browser's tab and address strip at the top of the client
+  /// area; 0 for none.
+  int toolbar = 0;
+
+  /// Distances of the client area from the window's outer edges.
+  constexpr Insets ClientInsets() const {
+    return Insets{border.left, border.top + titleBar + toolbar, border.right, border.bottom};
+  }
+};
+
 /// Everything a new window is made of.
 struct WindowSpec {
   std::string className;
@@ -56,9 +74,8 @@ struct WindowSpec {
   bool topmost = false;
   /// Top-level only: drawn with a frame and a title bar around the client area.
   bool framed = true;
-  /// Framed top-level only: a browser's tab and address strip
-  /// (kBrowserToolbarHeight high) at the top of the client area.
-  bool toolbar = false;
+  /// Framed top-level only: the sizes of frame, title bar and toolbar.
+  Decoration decoration;
   /// Top-level only: a visible new window becomes the foreground window.
   bool activate = true;
   /// Colour of the client area (framed) or of the whole window (unframed).
@@ -125,9 +142,9 @@ struct BrowserWindow {
 
 class SimDesktop {
  public:
-  /// Frame thickness and title-bar height of framed windows.
-  static constexpr int kFrameWidth = 4;
-  static constexpr int kTitleBarHeight = 24;
+  /// Frame thickness and title-bar height of the default decoration.
+  static constexpr int kFrameWidth = Decoration{}.border.left;
+  static constexpr int kTitleBarHeight = Decoration{}.titleBar;
   /// Height of a browser's tab and address strip below its title bar.
   static constexpr int kBrowserToolbarHeight = 40;
   /// Class name of the desktop window.
@@ -137,6 +154,8 @@ class SimDesktop {
   static constexpr Colour kFrameColour = MakeColour(0x64, 0x64, 0x64);
   static constexpr Colour kActiveTitleColour = MakeColour(0x1F, 0x5F, 0xBF);
   static constexpr Colour kInactiveTitleColour = MakeColour(0xC8, 0xC8, 0xC8);
+  /// A browser toolbar's band around its white address box.
+  static constexpr Colour kToolbarColour = MakeColour(0xDE, 0xE1, 0xE6);
 
   /// A screen of width x height pixels (at least 1 x 1) with only the desktop window.
   explicit SimDesktop(int width = 1600, int height = 1000);
@@ -170,8 +189,15 @@ class SimDesktop {
   /// and follows every resize. `outer` is in screen coordinates.
   BrowserWindow CreateBrowserWindow(const std::string& title, const Rect& outer,
                                     const std::string& program = "browser");
+  /// The decoration of CreateBrowserWindow's frame: the default frame and
+  /// title bar with a kBrowserToolbarHeight toolbar.
+  static constexpr Decoration BrowserDecoration() {
+    Decoration d;
+    d.toolbar = kBrowserToolbarHeight;
+    return d;
+  }
   /// Page-area insets CreateBrowserWindow uses.
-  static Insets BrowserPageInsets();
+  static Insets BrowserPageInsets() { return BrowserDecoration().ClientInsets(); }
   /// Destroys a window and all its descendants. False for no window or the desktop.
   bool RemoveWindow(WindowId w);
 
@@ -201,8 +227,8 @@ class SimDesktop {
   bool OuterRect(WindowId w, Rect& out) const;
   /// Outer rectangle in screen coordinates; all zero for no window.
   Rect ScreenRect(WindowId w) const;
-  /// Client area in screen coordinates: inside frame and title bar (and a
-  /// browser's toolbar) for a framed window, the outer rectangle otherwise.
+  /// Client area in screen coordinates: inside the decoration (frame, title
+  /// bar, toolbar) for a framed window, the outer rectangle otherwise.
   Rect ClientRect(WindowId w) const;
   /// Moves a window's outer top-left corner (screen coordinates for a
   /// top-level window, parent-relative for a child), keeping its size.
@@ -327,7 +353,7 @@ class SimDesktop {
     bool minimised = false;
     bool topmost = false;
     bool framed = false;
-    bool toolbar = false;
+    Decoration decoration;
     Colour background = 0;
     std::optional<Insets> fillParent;
     std::unique_ptr<Bitmap> content;

@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <set>
+#include <utility>
 
 #include "grunzel/game.h"
 #include "grunzel/layout.h"
@@ -249,6 +251,37 @@ TEST(GameFlow, EveryClickIsLoggedWithWhatItHitAndDid) {
   EXPECT_TRUE(play.acted);
   EXPECT_FALSE(play.effect.empty());
   EXPECT_EQ(g.State().screen, Screen::Slot);
+}
+
+// A viewer redraws only when the version changes: it must change with the
+// picture, and idle clicks and idle time must leave it alone.
+TEST(GameFlow, VersionChangesWithThePicture) {
+  Game g = Game::FromScene(Machine(kHaloExample, 1), 4);
+  struct Step {
+    const char* what;
+    std::function<void()> op;
+    bool changes;
+  };
+  const Step steps[] = {
+      {"a click on the header", [&] { g.Click(3, 3); }, false},
+      {"INFO", [&] { Press(g, layout::kInfoButton, layout::kSlotOrigin); }, false},
+      {"halo picked up", [&] { g.Click(HaloSpot(1).x, HaloSpot(1).y); }, true},
+      {"halo put back on the top row", [&] { g.Click(CellSpot(2).x, CellSpot(2).y); }, true},
+      {"LINES", [&] { Press(g, layout::kLinesButton, layout::kSlotOrigin); }, true},
+      {"SPIN", [&] { Press(g, layout::kSpinButton, layout::kSlotOrigin); }, true},
+      {"BET while the reels turn", [&] { Press(g, layout::kBetButton, layout::kSlotOrigin); }, false},
+      {"time, reels still turning", [&] { g.Advance(kSpinMs - 1); }, false},
+      {"the reels stop", [&] { g.Advance(1); }, true},
+  };
+  Canvas before = g.Render();
+  for (const Step& s : steps) {
+    const std::uint64_t version = g.Version();
+    s.op();
+    Canvas after = g.Render();
+    EXPECT_EQ(after != before, s.changes) << s.what;
+    EXPECT_EQ(g.Version() != version, s.changes) << s.what;
+    before = std::move(after);
+  }
 }
 
 }  // namespace

@@ -144,6 +144,62 @@ TEST(SimCapture, FramedWindowsAndPainters) {
   EXPECT_EQ(painted, 0);
 }
 
+TEST(SimCapture, DecorationsHaveEachWindowsOwnSizes) {
+  struct Case {
+    const char* what;
+    Decoration dec;
+  };
+  const Case cases[] = {
+      {"default", Decoration{}},
+      {"thin frame, title bar as the top frame, thick bottom", Decoration{{1, 0, 1, 5}, 20, 0}},
+      {"a browser under that window manager", Decoration{{1, 0, 1, 5}, 20, 86}},
+      {"nothing at all", Decoration{{0, 0, 0, 0}, 0, 0}},
+  };
+  const Rect outer{100, 50, 500, 350};
+  const int width = outer.Width(), height = outer.Height();
+  for (const Case& c : cases) {
+    SimDesktop d;
+    WindowSpec s = WindowSpec::TopLevel("Framed", "", outer);
+    s.decoration = c.dec;
+    s.background = kGreen;
+    const WindowId w = d.AddWindow(s);
+    const Insets& b = c.dec.border;
+    const Insets in = c.dec.ClientInsets();
+    EXPECT_EQ(d.ClientRect(w), (Rect{outer.left + in.left, outer.top + in.top, outer.right - in.right,
+                                     outer.bottom - in.bottom}))
+        << c.what;
+
+    // The pixels on both sides of every edge: down a column left of the
+    // address box, and across a client row.
+    struct Probe {
+      int x, y;
+      Colour colour;
+    };
+    std::vector<Probe> probes;
+    const int x = b.left + 2, y = height - b.bottom - 2, barTop = b.top + c.dec.titleBar;
+    if (b.top > 0) probes.push_back({x, b.top - 1, SimDesktop::kFrameColour});
+    if (c.dec.titleBar > 0) {
+      probes.push_back({x, b.top, SimDesktop::kActiveTitleColour});
+      probes.push_back({x, barTop - 1, SimDesktop::kActiveTitleColour});
+    }
+    if (c.dec.toolbar > 0) {
+      probes.push_back({x, barTop, SimDesktop::kToolbarColour});
+      probes.push_back({x, in.top - 1, SimDesktop::kToolbarColour});
+    }
+    probes.push_back({x, in.top, kGreen});
+    probes.push_back({x, y + 1, kGreen});
+    if (b.bottom > 0) probes.push_back({x, height - b.bottom, SimDesktop::kFrameColour});
+    if (b.left > 0) probes.push_back({b.left - 1, y, SimDesktop::kFrameColour});
+    probes.push_back({b.left, y, kGreen});
+    probes.push_back({width - b.right - 1, y, kGreen});
+    if (b.right > 0) probes.push_back({width - b.right, y, SimDesktop::kFrameColour});
+
+    const auto shot = d.CaptureWindow(w);
+    ASSERT_TRUE(shot);
+    for (const Probe& p : probes) EXPECT_EQ(shot->GetPixel(p.x, p.y), p.colour) << c.what << " at " << p.x << "," << p.y;
+  }
+}
+
 TEST(SimCapture, BrowserPageShowsTheGamePicture) {
   SimDesktop d;
   const BrowserWindow b = d.CreateBrowserWindow("Grunzel", Rect{50, 40, 950, 740});

@@ -128,9 +128,10 @@ TEST(Failures, ClosedBetweenTwoReadings) {
 TEST(Failures, ZoomedUntilTheResetComes) {
   Scene sc(110);
   auto& clock = sc.desk.desktop.GetClock();
-  // Scaled pixels match no anchor, whatever the phase.
+  // Scaled, the game's pictures no longer sit where the reader looks: a
+  // smooth anchor may still pass its tolerance, but nothing is read.
   for (int i = 0; i < 6; ++i) {
-    EXPECT_FALSE(sc.desk.screen.LocateGame());
+    EXPECT_EQ(sc.desk.screen.ReadBoard(), DefaultBoard());
     clock.Advance(400);
   }
   EXPECT_TRUE(sc.desk.screen.HasGameWindow());
@@ -140,7 +141,12 @@ TEST(Failures, ZoomedUntilTheResetComes) {
   sc.desk.screen.LocateGame();
   EXPECT_FALSE(sc.desk.screen.IsZoomResetPending());
   EXPECT_EQ(sc.browser->ZoomPercent(), 100);
-  EXPECT_GT(sc.desk.LocateWithin(6), 0);
+  for (int i = 0; i < 8 && sc.desk.screen.Origin() != sc.browser->PageToWindow(
+                                                             Point{grunzel::layout::kSlotOrigin.x,
+                                                                   grunzel::layout::kSlotOrigin.y});
+       ++i)
+    sc.desk.screen.LocateGame();
+  EXPECT_EQ(sc.desk.screen.ReadBoard()[6], 'X') << "read again at 100 %";
 }
 
 TEST(Failures, SecondBrowserInFront) {

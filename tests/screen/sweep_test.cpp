@@ -9,6 +9,7 @@
 #include <array>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <random>
 #include <string>
 
@@ -174,16 +175,36 @@ Case DrawCase(int index) {
   }
 }
 
-/// Where the reading area of the case lies now in window coordinates, and
-/// whether all of it is visible in the browser's page area on the screen.
-bool ReadAreaVisible(const Case& c, sim::SimBrowser& b, sim::SimDesktop& d) {
+/// Makes the case's reading area visible again after the locate step
+/// resized the browser to the game's page, as a user would: scroll the page
+/// (keeping it as near as it was), or bring the window onto the screen first.
+/// True when the area was visible already.
+bool KeepReadAreaVisible(const Case& c, sim::SimBrowser& b, sim::SimDesktop& d) {
   const grunzel::Spot o = grunzel::OriginOf(c.look.screen);
   const truth::Area a = truth::ReadArea(grunzel::ScreenKindOf(c.look.screen));
-  const Point tl = b.PageToScreen(Point{o.x + a.left, o.y + a.top});
-  const Point br = b.PageToScreen(Point{o.x + a.right, o.y + a.bottom});
-  const Rect area = b.PageAreaRect();
-  return tl.x >= std::max(area.left, 0) && tl.y >= std::max(area.top, 0) && br.x < std::min(area.right, d.Width()) &&
-         br.y < std::min(area.bottom, d.Height());
+  for (int attempt = 0; attempt < 2; ++attempt) {
+    const Rect area = b.PageAreaRect();
+    const int visL = std::max(area.left, 0) - area.left;
+    const int visT = std::max(area.top, 0) - area.top;
+    const int visR = std::min(area.right, d.Width()) - area.left - 1;
+    const int visB = std::min(area.bottom, d.Height()) - area.top - 1;
+    const int offL = visL - (o.x + a.left);
+    const int offR = visR - (o.x + a.right);
+    const int offT = visT - (o.y + a.top);
+    const int offB = visB - (o.y + a.bottom);
+    if (offL <= offR && offT <= offB) {
+      const Point now = b.PageOffset();
+      const Point fit{std::clamp(now.x, offL, offR), std::clamp(now.y, offT, offB)};
+      if (fit == now) return true;
+      b.SetPageOffset(fit);
+      return false;
+    }
+    const Rect frame = d.ScreenRect(b.Frame());
+    d.MoveWindow(b.Frame(), Point{std::clamp(frame.left, 0, std::max(0, d.Width() - frame.Width())),
+                                  std::clamp(frame.top, 0, std::max(0, d.Height() - frame.Height()))});
+    b.Refresh();
+  }
+  return false;
 }
 
 struct Tally {
@@ -223,10 +244,7 @@ void RunCase(const Case& c, Tally& t) {
         break;
       }
     }
-    if (found && !ReadAreaVisible(c, browser, desk.desktop)) {
-      found = false;
-      browser.SetPageOffset(Point{0, 0});
-    }
+    if (found && !KeepReadAreaVisible(c, browser, desk.desktop)) found = false;
   }
   ASSERT_TRUE(found);
   ++t.located;
@@ -280,7 +298,14 @@ void RunCase(const Case& c, Tally& t) {
 
 TEST(Sweep, EverythingReadIsWhatTheGameShows) {
   Tally t;
-  for (int i = 0; i < kCases; ++i) {
+  // TRUFFLO_SWEEP_CASE=N replays case N alone.
+  int first = 0;
+  int end = kCases;
+  if (const char* only = std::getenv("TRUFFLO_SWEEP_CASE")) {
+    first = std::atoi(only);
+    end = first + 1;
+  }
+  for (int i = first; i < end; ++i) {
     RunCase(DrawCase(i), t);
     if (::testing::Test::HasFatalFailure()) break;
   }
@@ -292,7 +317,7 @@ TEST(Sweep, EverythingReadIsWhatTheGameShows) {
   std::printf("; families (Chrome, Mozilla, IE, Edge): %d %d %d %d\n", t.families[0], t.families[1], t.families[2],
               t.families[3]);
   EXPECT_EQ(t.misreads, 0);
-  EXPECT_EQ(t.located, kCases);
+  EXPECT_EQ(t.located, end - first);
 }
 
 }  // namespace

@@ -46,7 +46,7 @@ SimSession::SimSession(const SessionOptions& options)
   own.program = "trufflo";
   ownWindow_ = platform_.Desktop().AddWindow(own);
 
-  AppCore::Options o{platform_, settings_, window_, nullptr};
+  AppCore::Options o{platform_, settings_, window_, nullptr, kNoWindow, {}, {}, {}, nullptr};
   o.timers = [this](TimerSink& sink) {
     auto host = std::make_unique<sim::VirtualTimerHost>(platform_.Desktop().GetClock(), sink);
     timers_ = host.get();

@@ -214,7 +214,8 @@ GameState Game::State() const {
     case Screen::Slot:
       if (w.bigWinNote) set(2);
       if (w.haloNote) set(7);
-      if (!w.spinning) {
+      // The machine's buttons answer only while no note waits for its own.
+      if (!w.spinning && !w.haloNote && !w.bigWinNote) {
         set(4);
         set(5);
         set(6);

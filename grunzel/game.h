@@ -31,8 +31,8 @@
 //     when SPIN is pressed), the game is over: the play-again panel replaces
 //     SPIN; PLAY AGAIN starts the next game on the welcome screen. The
 //     panel's style follows the game number (998, 997, 996 in turn).
-//   - While a note is shown, only its button answers; while the reels turn,
-//     nothing on the machine answers.
+//   - While a note is shown, only its button answers (the machine's buttons
+//     are drawn off); while the reels turn, nothing on the machine answers.
 // Everything is decided by the seed; time passes only through Advance.
 #include <array>
 #include <cstdint>

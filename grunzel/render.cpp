@@ -363,14 +363,15 @@ void DrawSlotMachine(Canvas& c, const World& w) {
   DrawNumberAt(c, o, kLinesRight, kLinesPhase, kLinesBaseline, w.lines, kDigitGreen);
   DrawNumberAt(c, o, kBetRight, kBetPhase, kBetBaseline, w.bet, kDigitGreen);
   DrawNumberAt(c, o, kWinRight, kWinPhase, kWinBaseline, std::min<std::int64_t>(w.lastResult, 99999), kDigitGreen);
-  const bool live = !over && !w.spinning;
+  // While a note waits for its button, the machine's buttons are off.
+  const bool live = !over && !w.spinning && !w.haloNote && !w.bigWinNote;
   DrawButton(c, At(kLinesButton, o), 7, live ? kStepLook : kOffLook, "LINES", 1);
   DrawButton(c, At(kBetButton, o), 7, live ? kStepLook : kOffLook, "BET", 1);
   DrawButton(c, At(kInfoButton, o), 7, live ? kInfoLook : kOffLook, "INFO", 1);
   if (over) {
     DrawReplayPanel(c, w.style, o);
   } else {
-    DrawButton(c, At(kSpinButton, o), 9, w.spinning ? kOffLook : kSpinLook, w.spinning ? "..." : "SPIN", 2);
+    DrawButton(c, At(kSpinButton, o), 9, live ? kSpinLook : kOffLook, w.spinning ? "..." : "SPIN", 2);
     // The shaded stud between INFO and SPIN: the machine's anchor.
     const Box s = At(kStud, o);
     FillGradientDiagonal(c, s.left, s.top, s.right, s.bottom, Rgb{16, 24, 58},

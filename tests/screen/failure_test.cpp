@@ -17,7 +17,7 @@ namespace {
 struct Scene {
   explicit Scene(int zoom = 100) {
     grunzel::Scene s = grunzel::RandomScene(grunzel::Screen::Slot, 21);
-    s.spinning = false;
+    s.spinning = s.haloNote = s.bigWinNote = false;
     page = std::make_unique<grunzel::GamePage>(grunzel::Game::FromScene(s, 3));
     sim::BrowserOptions o;
     o.outer = Rect{100, 60, 1300, 900};

@@ -32,6 +32,14 @@ Scene FullMachine() {
   return s;
 }
 
+// The slot machine ready to spin: no note holds its buttons back.
+Scene LiveMachine() {
+  Scene s = FullMachine();
+  s.haloNote = false;
+  s.bigWinNote = false;
+  return s;
+}
+
 Scene OnScreen(Screen screen, int style = 0) {
   Scene s;
   s.screen = screen;
@@ -138,16 +146,16 @@ std::vector<CutPlan> CutPlans() {
   add(193, FullMachine(), Piece(slot, -133, -80, 9, 9));
   add(202, FullMachine(), Piece(slot, -140, -78, 7, 5));
   add(203, FullMachine(), Piece(slot, -158, -90, 9, 4));
-  add(188, FullMachine(), Piece(slot, -129, 15, 9, 9));
-  add(189, FullMachine(), Piece(slot, -119, 15, 9, 9));
-  add(199, FullMachine(), Piece(slot, -124, 17, 7, 5));
-  add(186, FullMachine(), Piece(slot, -221, 15, 9, 9));
-  add(187, FullMachine(), Piece(slot, -199, 15, 9, 9));
-  add(198, FullMachine(), Piece(slot, -212, 17, 11, 4));
-  add(176, FullMachine(), Piece(slot, 36, 9, 7, 7));
-  add(177, FullMachine(), Piece(slot, 74, 12, 7, 7));
-  add(195, FullMachine(), Piece(slot, 20, 3, 9, 6));
-  add(196, FullMachine(), Piece(slot, 50, 12, 9, 5));
+  add(188, LiveMachine(), Piece(slot, -129, 15, 9, 9));
+  add(189, LiveMachine(), Piece(slot, -119, 15, 9, 9));
+  add(199, LiveMachine(), Piece(slot, -124, 17, 7, 5));
+  add(186, LiveMachine(), Piece(slot, -221, 15, 9, 9));
+  add(187, LiveMachine(), Piece(slot, -199, 15, 9, 9));
+  add(198, LiveMachine(), Piece(slot, -212, 17, 11, 4));
+  add(176, LiveMachine(), Piece(slot, 36, 9, 7, 7));
+  add(177, LiveMachine(), Piece(slot, 74, 12, 7, 7));
+  add(195, LiveMachine(), Piece(slot, 20, 3, 9, 6));
+  add(196, LiveMachine(), Piece(slot, 50, 12, 9, 5));
   add(178, FullMachine(), Piece(slot, -151, -155, 7, 7));
   add(201, FullMachine(), Piece(slot, -120, -150, 8, 7));
   // Halos: the glint at the lower left of each ring.

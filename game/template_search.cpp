@@ -1,0 +1,523 @@
+#include "game/template_search.h"
+
+#include <array>
+#include <cstdlib>
+#include <bit>
+#include <cstring>
+#include <vector>
+
+#if defined(__x86_64__) || defined(_M_X64)
+#define TRUFFLO_SEARCH_X86 1
+#include <immintrin.h>
+#endif
+
+// The result of a search depends only on which candidates match, never on
+// the order in which pixels are compared; the search uses that freedom.
+//
+// Exact search (no mismatch allowed). Candidates are screened a whole row at
+// a time against a few template pixels chosen to be far apart in colour: in
+// any patch of one colour at most one of them can pass, so flat areas, the
+// bane of a row-by-row compare, are rejected at once. A screen tests 64
+// bytes per step against the pixel's three windows repeated along the row
+// and leaves one bit per byte; a candidate x survives while bits 3x, 3x + 1
+// and 3x + 2 are all set in every screen. The few survivors are compared in
+// full, starting with the pixel that rejected the previous one.
+//
+// Loose search. A candidate can only be rejected after more than maxBad bad
+// pixels have been seen, so 64 neighbouring candidates are counted together
+// (one byte or word per candidate, on the picture split into blue, green and
+// red planes) over the template's pixels in order of rarity: pixels of rare
+// colours first, since in an area of one colour the pixels of every other
+// colour are bad. The group stops once every candidate is out.
+
+namespace trufflo {
+namespace {
+
+// ---- What the search knows about the template ----------------------------------
+
+// One template pixel with its three acceptance windows.
+struct PixelTest {
+  int x = 0;
+  int y = 0;
+  std::array<std::uint8_t, 3> low{};
+  std::array<std::uint8_t, 3> range{};
+};
+
+constexpr int kMaxScreens = 8;
+constexpr std::size_t kWordBytes = 64;
+
+struct Plan {
+  TrueColourRows img;
+  TrueColourRows tpl;
+  int lastX = 0;
+  int lastY = 0;
+  int maxBad = 0;
+  std::size_t rowBytes = 0;
+  // Windows of every template byte, rows top-down.
+  std::vector<std::uint8_t> low;
+  std::vector<std::uint8_t> range;
+  // Exact search: the screening pixels and, per screen, its windows
+  // repeated over a word in each of the three phases a word can start in.
+  std::vector<PixelTest> screens;
+  std::vector<std::uint8_t> screenLow;
+  std::vector<std::uint8_t> screenRange;
+  // Loose search: every pixel, rarest colour first.
+  std::vector<PixelTest> order;
+
+  const std::uint8_t* ScreenLow(std::size_t screen, std::size_t phase) const {
+    return screenLow.data() + (screen * 3 + phase) * kWordBytes;
+  }
+  const std::uint8_t* ScreenRange(std::size_t screen, std::size_t phase) const {
+    return screenRange.data() + (screen * 3 + phase) * kWordBytes;
+  }
+};
+
+int Chebyshev(const std::uint8_t* a, const std::uint8_t* b) {
+  return std::max({std::abs(a[0] - b[0]), std::abs(a[1] - b[1]), std::abs(a[2] - b[2])});
+}
+
+PixelTest TestFor(const Plan& p, int index) {
+  PixelTest t;
+  t.x = index % p.tpl.width;
+  t.y = index / p.tpl.width;
+  const std::size_t at = static_cast<std::size_t>(t.y) * p.rowBytes + static_cast<std::size_t>(t.x) * 3;
+  for (std::size_t c = 0; c < 3; ++c) {
+    t.low[c] = p.low[at + c];
+    t.range[c] = p.range[at + c];
+  }
+  return t;
+}
+
+Plan MakePlan(const TrueColourRows& img, const TrueColourRows& tpl, int tolerance, int maxBad) {
+  Plan p;
+  p.img = img;
+  p.tpl = tpl;
+  p.lastX = img.width - tpl.width;
+  p.lastY = img.height - tpl.height;
+  p.maxBad = maxBad;
+  p.rowBytes = static_cast<std::size_t>(tpl.width) * 3;
+  const int pixels = tpl.width * tpl.height;
+  p.low.resize(p.rowBytes * static_cast<std::size_t>(tpl.height));
+  p.range.resize(p.low.size());
+  std::vector<std::uint8_t> colours(p.low.size());  // the template's bytes, rows top-down
+  for (int ty = 0; ty < tpl.height; ++ty) {
+    const std::uint8_t* src = tpl.Top(ty);
+    for (std::size_t i = 0; i < p.rowBytes; ++i) {
+      const std::size_t at = static_cast<std::size_t>(ty) * p.rowBytes + i;
+      const ByteWindow w = WindowFor(src[i], tolerance);
+      colours[at] = src[i];
+      p.low[at] = w.low;
+      p.range[at] = w.range;
+    }
+  }
+
+  // Rarity: how many template pixels share a pixel's coarse colour (the top
+  // three bits of each channel).
+  std::vector<int> bin(static_cast<std::size_t>(pixels));
+  std::vector<int> binCount(512, 0);
+  for (int i = 0; i < pixels; ++i) {
+    const std::uint8_t* c = colours.data() + static_cast<std::size_t>(i) * 3;
+    bin[static_cast<std::size_t>(i)] = (c[0] >> 5) | ((c[1] >> 5) << 3) | ((c[2] >> 5) << 6);
+    ++binCount[static_cast<std::size_t>(bin[static_cast<std::size_t>(i)])];
+  }
+  auto rarity = [&](int i) { return binCount[static_cast<std::size_t>(bin[static_cast<std::size_t>(i)])]; };
+
+  if (maxBad == 0) {
+    // Screens: the rarest pixel first, then each time the pixel farthest in
+    // colour from those chosen (per channel, as the tolerance counts), and
+    // among equally far ones the farthest away in place.
+    const int screens = std::min(pixels, kMaxScreens);
+    int first = 0;
+    for (int i = 1; i < pixels; ++i) {
+      if (rarity(i) < rarity(first)) first = i;
+    }
+    std::vector<int> colourGap(static_cast<std::size_t>(pixels), 1 << 20);
+    std::vector<int> placeGap(static_cast<std::size_t>(pixels), 1 << 30);
+    int pick = first;
+    for (int s = 0; s < screens; ++s) {
+      p.screens.push_back(TestFor(p, pick));
+      const std::uint8_t* c = colours.data() + static_cast<std::size_t>(pick) * 3;
+      const int px = pick % tpl.width, py = pick / tpl.width;
+      int best = -1;
+      for (int i = 0; i < pixels; ++i) {
+        const std::size_t u = static_cast<std::size_t>(i);
+        const int dx = i % tpl.width - px, dy = i / tpl.width - py;
+        colourGap[u] = std::min(colourGap[u], Chebyshev(colours.data() + u * 3, c));
+        placeGap[u] = std::min(placeGap[u], dx * dx + dy * dy);
+        if (placeGap[u] == 0) continue;  // chosen already
+        // Colours within the tolerance of a chosen one screen nothing new.
+        const int gap = colourGap[u] > tolerance ? colourGap[u] : 0;
+        const std::size_t b = static_cast<std::size_t>(best);
+        const int bestGap = best < 0 ? -1 : (colourGap[b] > tolerance ? colourGap[b] : 0);
+        if (gap > bestGap || (gap == bestGap && placeGap[u] > placeGap[b])) best = i;
+      }
+      if (best < 0) break;
+      pick = best;
+    }
+    const std::size_t count = p.screens.size();
+    p.screenLow.resize(count * 3 * kWordBytes);
+    p.screenRange.resize(p.screenLow.size());
+    for (std::size_t s = 0; s < count; ++s) {
+      for (std::size_t phase = 0; phase < 3; ++phase) {
+        // A word that starts at byte 64 j of the row begins with channel
+        // (64 j) % 3 = j % 3.
+        for (std::size_t i = 0; i < kWordBytes; ++i) {
+          const std::size_t channel = (phase + i) % 3;
+          p.screenLow[(s * 3 + phase) * kWordBytes + i] = p.screens[s].low[channel];
+          p.screenRange[(s * 3 + phase) * kWordBytes + i] = p.screens[s].range[channel];
+        }
+      }
+    }
+  } else {
+    std::vector<int> order(static_cast<std::size_t>(pixels));
+    for (int i = 0; i < pixels; ++i) order[static_cast<std::size_t>(i)] = i;
+    std::stable_sort(order.begin(), order.end(), [&](int a, int b) { return rarity(a) < rarity(b); });
+    p.order.reserve(order.size());
+    for (const int i : order) p.order.push_back(TestFor(p, i));
+  }
+  return p;
+}
+
+// ---- Vector units ---------------------------------------------------------------
+//
+// Each unit provides Good64: bit i set when byte i of p lies in its window
+// (low[i], range[i]), for 64 bytes. The search loops below are written once,
+// inlined into one function per unit and compiled for it.
+
+struct PlainUnit {
+  static std::uint64_t Good64(const std::uint8_t* p, const std::uint8_t* low, const std::uint8_t* range) {
+    std::uint64_t m = 0;
+    for (std::size_t i = 0; i < kWordBytes; ++i) m |= static_cast<std::uint64_t>(InWindow(p[i], low[i], range[i])) << i;
+    return m;
+  }
+  static std::uint64_t Good64Planes(const std::uint8_t* b, const std::uint8_t* g, const std::uint8_t* r,
+                                    const PixelTest& t) {
+    std::uint64_t m = 0;
+    for (std::size_t i = 0; i < kWordBytes; ++i) {
+      const bool good = InWindow(b[i], t.low[0], t.range[0]) && InWindow(g[i], t.low[1], t.range[1]) &&
+                        InWindow(r[i], t.low[2], t.range[2]);
+      m |= static_cast<std::uint64_t>(good) << i;
+    }
+    return m;
+  }
+};
+
+#ifdef TRUFFLO_SEARCH_X86
+struct Sse2Unit {
+  static std::uint64_t Good64(const std::uint8_t* p, const std::uint8_t* low, const std::uint8_t* range) {
+    std::uint64_t m = 0;
+    for (int k = 0; k < 4; ++k) {
+      const __m128i v = _mm_sub_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16 * k)),
+                                     _mm_loadu_si128(reinterpret_cast<const __m128i*>(low + 16 * k)));
+      const __m128i r = _mm_loadu_si128(reinterpret_cast<const __m128i*>(range + 16 * k));
+      const int bits = _mm_movemask_epi8(_mm_cmpeq_epi8(_mm_min_epu8(v, r), v));
+      m |= static_cast<std::uint64_t>(static_cast<unsigned>(bits)) << (16 * k);
+    }
+    return m;
+  }
+  static __m128i Good16(const std::uint8_t* p, std::uint8_t low, std::uint8_t range) {
+    const __m128i v = _mm_sub_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p)),
+                                   _mm_set1_epi8(static_cast<char>(low)));
+    return _mm_cmpeq_epi8(_mm_min_epu8(v, _mm_set1_epi8(static_cast<char>(range))), v);
+  }
+  static std::uint64_t Good64Planes(const std::uint8_t* b, const std::uint8_t* g, const std::uint8_t* r,
+                                    const PixelTest& t) {
+    std::uint64_t m = 0;
+    for (int k = 0; k < 4; ++k) {
+      const __m128i good = _mm_and_si128(_mm_and_si128(Good16(b + 16 * k, t.low[0], t.range[0]),
+                                                       Good16(g + 16 * k, t.low[1], t.range[1])),
+                                         Good16(r + 16 * k, t.low[2], t.range[2]));
+      m |= static_cast<std::uint64_t>(static_cast<unsigned>(_mm_movemask_epi8(good))) << (16 * k);
+    }
+    return m;
+  }
+};
+
+struct Avx2Unit {
+  [[gnu::target("avx2")]] static std::uint64_t Good64(const std::uint8_t* p, const std::uint8_t* low,
+                                                      const std::uint8_t* range) {
+    std::uint64_t m = 0;
+    for (int k = 0; k < 2; ++k) {
+      const __m256i v = _mm256_sub_epi8(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + 32 * k)),
+                                        _mm256_loadu_si256(reinterpret_cast<const __m256i*>(low + 32 * k)));
+      const __m256i r = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(range + 32 * k));
+      const int bits = _mm256_movemask_epi8(_mm256_cmpeq_epi8(_mm256_min_epu8(v, r), v));
+      m |= static_cast<std::uint64_t>(static_cast<unsigned>(bits)) << (32 * k);
+    }
+    return m;
+  }
+  [[gnu::target("avx2")]] static __m256i Good32(const std::uint8_t* p, std::uint8_t low, std::uint8_t range) {
+    const __m256i v = _mm256_sub_epi8(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(p)),
+                                      _mm256_set1_epi8(static_cast<char>(low)));
+    return _mm256_cmpeq_epi8(_mm256_min_epu8(v, _mm256_set1_epi8(static_cast<char>(range))), v);
+  }
+  [[gnu::target("avx2")]] static std::uint64_t Good64Planes(const std::uint8_t* b, const std::uint8_t* g,
+                                                            const std::uint8_t* r, const PixelTest& t) {
+    std::uint64_t m = 0;
+    for (int k = 0; k < 2; ++k) {
+      const __m256i good = _mm256_and_si256(_mm256_and_si256(Good32(b + 32 * k, t.low[0], t.range[0]),
+                                                             Good32(g + 32 * k, t.low[1], t.range[1])),
+                                            Good32(r + 32 * k, t.low[2], t.range[2]));
+      m |= static_cast<std::uint64_t>(static_cast<unsigned>(_mm256_movemask_epi8(good))) << (32 * k);
+    }
+    return m;
+  }
+};
+
+struct Avx512Unit {
+  [[gnu::target("avx512f,avx512bw")]] static std::uint64_t Good64(const std::uint8_t* p, const std::uint8_t* low,
+                                                                  const std::uint8_t* range) {
+    const __m512i v = _mm512_sub_epi8(_mm512_loadu_si512(p), _mm512_loadu_si512(low));
+    return _mm512_cmple_epu8_mask(v, _mm512_loadu_si512(range));
+  }
+  [[gnu::target("avx512f,avx512bw")]] static __mmask64 Good64(const std::uint8_t* p, std::uint8_t low,
+                                                              std::uint8_t range) {
+    const __m512i v = _mm512_sub_epi8(_mm512_loadu_si512(p), _mm512_set1_epi8(static_cast<char>(low)));
+    return _mm512_cmple_epu8_mask(v, _mm512_set1_epi8(static_cast<char>(range)));
+  }
+  [[gnu::target("avx512f,avx512bw")]] static std::uint64_t Good64Planes(const std::uint8_t* b, const std::uint8_t* g,
+                                                                       const std::uint8_t* r, const PixelTest& t) {
+    return Good64(b, t.low[0], t.range[0]) & Good64(g, t.low[1], t.range[1]) & Good64(r, t.low[2], t.range[2]);
+  }
+};
+#endif
+
+// ---- Exact search -------------------------------------------------------------------
+
+// Bits i of a word at which a candidate starts (i + 64 j divisible by 3),
+// for words j with j % 3 = 0, 1, 2.
+constexpr std::uint64_t StartBits(std::size_t phase) {
+  std::uint64_t m = 0;
+  for (std::size_t i = 0; i < 64; ++i) {
+    if ((phase + i) % 3 == 0) m |= std::uint64_t{1} << i;
+  }
+  return m;
+}
+constexpr std::uint64_t kStarts[3] = {StartBits(0), StartBits(1), StartBits(2)};
+
+// The candidates starting in a word whose three bytes are all set, given the
+// word and the next one.
+inline std::uint64_t WholePixels(std::uint64_t word, std::uint64_t next) {
+  return word & ((word >> 1) | (next << 63)) & ((word >> 2) | (next << 62));
+}
+
+// Whether every byte of `p` lies within its window; no early exit inside the
+// row, so that it vectorises.
+inline bool RowWithin(const std::uint8_t* p, const std::uint8_t* low, const std::uint8_t* range, std::size_t n) {
+  std::uint8_t bad = 0;
+  for (std::size_t i = 0; i < n; ++i) bad |= static_cast<std::uint8_t>(static_cast<std::uint8_t>(p[i] - low[i]) > range[i]);
+  return bad == 0;
+}
+
+template <class Unit>
+[[gnu::always_inline]] inline bool ExactSearch(const Plan& plan, Point& at) {
+  const TrueColourRows& img = plan.img;
+  const std::size_t span = static_cast<std::size_t>(plan.lastX + 1) * 3;  // bytes of every candidate's first pixel
+  const std::size_t words = (span + kWordBytes - 1) / kWordBytes;
+  const std::size_t fullWords = span / kWordBytes;
+  const std::size_t tailBytes = span % kWordBytes;
+  // One word more than the row needs, always 0, so that the last word has a next one.
+  std::vector<std::uint64_t> alive(words + 1, 0);
+  std::vector<std::uint64_t> starts(words, 0);
+  const std::size_t screens = plan.screens.size();
+  const int tplWidth = plan.tpl.width;
+
+  // Screen `s` for the candidates of row y, word j.
+  auto screen = [&](std::size_t s, int y, std::size_t j) -> std::uint64_t {
+    const PixelTest& t = plan.screens[s];
+    const std::uint8_t* p = img.Top(y + t.y) + static_cast<std::size_t>(t.x) * 3 + j * kWordBytes;
+    const std::uint8_t* low = plan.ScreenLow(s, j % 3);
+    const std::uint8_t* range = plan.ScreenRange(s, j % 3);
+    if (j < fullWords) return Unit::Good64(p, low, range);
+    // The row's last bytes: a partial word, read through a copy.
+    std::uint8_t tail[kWordBytes] = {};
+    std::memcpy(tail, p, tailBytes);
+    return Unit::Good64(tail, low, range) & ((std::uint64_t{1} << tailBytes) - 1);
+  };
+
+  int lastBad = -1;  // the pixel that rejected the previous survivor
+  auto verify = [&](int x, int y) {
+    if (lastBad >= 0) {
+      const int tx = lastBad % tplWidth, ty = lastBad / tplWidth;
+      const std::size_t t = static_cast<std::size_t>(ty) * plan.rowBytes + static_cast<std::size_t>(tx) * 3;
+      if (!RowWithin(img.Top(y + ty) + static_cast<std::size_t>(x + tx) * 3, plan.low.data() + t,
+                     plan.range.data() + t, 3)) {
+        return false;
+      }
+    }
+    for (int ty = 0; ty < plan.tpl.height; ++ty) {
+      const std::uint8_t* row = img.Top(y + ty) + static_cast<std::size_t>(x) * 3;
+      const std::size_t t = static_cast<std::size_t>(ty) * plan.rowBytes;
+      if (RowWithin(row, plan.low.data() + t, plan.range.data() + t, plan.rowBytes)) continue;
+      int tx = 0;
+      while (RowWithin(row + static_cast<std::size_t>(tx) * 3, plan.low.data() + t + static_cast<std::size_t>(tx) * 3,
+                       plan.range.data() + t + static_cast<std::size_t>(tx) * 3, 3)) {
+        ++tx;
+      }
+      lastBad = ty * tplWidth + tx;
+      return false;
+    }
+    return true;
+  };
+
+  for (int y = 0; y <= plan.lastY; ++y) {
+    for (std::size_t j = 0; j < words; ++j) alive[j] = screen(0, y, j);
+    std::uint64_t any = 0;
+    for (std::size_t j = 0; j < words; ++j) {
+      starts[j] = WholePixels(alive[j], alive[j + 1]) & kStarts[j % 3];
+      any |= starts[j];
+    }
+    for (std::size_t s = 1; s < screens && any != 0; ++s) {
+      // A word is needed by its own candidates and by those of the word
+      // before that start in its last two bytes.
+      std::uint64_t carry = 0;
+      for (std::size_t j = 0; j < words; ++j) {
+        if ((starts[j] | carry) != 0) alive[j] &= screen(s, y, j);
+        carry = starts[j] >> 62;
+      }
+      any = 0;
+      for (std::size_t j = 0; j < words; ++j) {
+        if (starts[j] == 0) continue;
+        starts[j] &= WholePixels(alive[j], alive[j + 1]);
+        any |= starts[j];
+      }
+    }
+    if (any == 0) continue;
+    for (std::size_t j = 0; j < words; ++j) {
+      for (std::uint64_t m = starts[j]; m != 0; m &= m - 1) {
+        const int x = static_cast<int>((j * 64 + static_cast<std::size_t>(std::countr_zero(m))) / 3);
+        if (verify(x, y)) {
+          at = Point{x, y};
+          return true;
+        }
+      }
+    }
+  }
+  return false;
+}
+
+// ---- Loose search ----------------------------------------------------------------------
+
+constexpr int kGroup = 64;  // candidates counted together, one bit each
+
+template <class Unit>
+[[gnu::always_inline]] inline bool LooseSearch(const Plan& plan, Point& at) {
+  const TrueColourRows& img = plan.img;
+  const int h = plan.tpl.height;
+  // Planes of the h frame rows the candidates of one row cover, kept as a
+  // ring (frame row r in slot r % h); each plane row has room for the last
+  // group reaching past the frame's width.
+  const std::size_t pitch = static_cast<std::size_t>(img.width) + kGroup;
+  std::vector<std::uint8_t> planes(pitch * 3 * static_cast<std::size_t>(h), 0);
+  auto split = [&](int r) {
+    const std::uint8_t* src = img.Top(r);
+    std::uint8_t* b = planes.data() + static_cast<std::size_t>(r % h) * 3 * pitch;
+    std::uint8_t* g = b + pitch;
+    std::uint8_t* red = g + pitch;
+    for (int x = 0; x < img.width; ++x) {
+      b[x] = src[3 * x];
+      g[x] = src[3 * x + 1];
+      red[x] = src[3 * x + 2];
+    }
+  };
+  std::vector<const std::uint8_t*> rowAt(static_cast<std::size_t>(h));  // blue plane of template row ty
+
+  // Each candidate's count of bad pixels, one bit plane per binary digit,
+  // starts at 2^digits - (maxBad + 1): the candidate is out exactly when its
+  // count carries out of the top digit.
+  const std::uint64_t allowance = static_cast<std::uint64_t>(plan.maxBad) + 1;
+  const int digits = std::bit_width(allowance);
+  const std::uint64_t start = (std::uint64_t{1} << digits) - allowance;
+  std::uint64_t count[64];
+
+  for (int r = 0; r + 1 < h; ++r) split(r);
+  for (int y = 0; y <= plan.lastY; ++y) {
+    split(y + h - 1);
+    for (int ty = 0; ty < h; ++ty) {
+      rowAt[static_cast<std::size_t>(ty)] = planes.data() + static_cast<std::size_t>((y + ty) % h) * 3 * pitch;
+    }
+    for (int x0 = 0; x0 <= plan.lastX; x0 += kGroup) {
+      const int lanes = std::min(kGroup, plan.lastX - x0 + 1);
+      std::uint64_t out = lanes == kGroup ? 0 : ~std::uint64_t{0} << lanes;
+      for (int d = 0; d < digits; ++d) count[d] = ((start >> d) & 1) != 0 ? ~std::uint64_t{0} : 0;
+      for (const PixelTest& t : plan.order) {
+        const std::uint8_t* b = rowAt[static_cast<std::size_t>(t.y)] + x0 + t.x;
+        std::uint64_t carry = ~Unit::Good64Planes(b, b + pitch, b + 2 * pitch, t) & ~out;
+        for (int d = 0; d < digits && carry != 0; ++d) {
+          const std::uint64_t next = count[d] & carry;
+          count[d] ^= carry;
+          carry = next;
+        }
+        out |= carry;
+        if (out == ~std::uint64_t{0}) break;
+      }
+      if (out != ~std::uint64_t{0}) {
+        at = Point{x0 + std::countr_one(out), y};
+        return true;
+      }
+    }
+  }
+  return false;
+}
+
+template <class Unit>
+[[gnu::always_inline]] inline bool SearchWith(const Plan& plan, Point& at) {
+  return plan.maxBad == 0 ? ExactSearch<Unit>(plan, at) : LooseSearch<Unit>(plan, at);
+}
+
+bool SearchPlain(const Plan& plan, Point& at) { return SearchWith<PlainUnit>(plan, at); }
+#ifdef TRUFFLO_SEARCH_X86
+bool SearchSse2(const Plan& plan, Point& at) { return SearchWith<Sse2Unit>(plan, at); }
+[[gnu::target("avx2")]] bool SearchAvx2(const Plan& plan, Point& at) { return SearchWith<Avx2Unit>(plan, at); }
+[[gnu::target("avx512f,avx512bw")]] bool SearchAvx512(const Plan& plan, Point& at) {
+  return SearchWith<Avx512Unit>(plan, at);
+}
+#endif
+
+// ---- Choice of unit --------------------------------------------------------------------
+
+SearchUnit WidestUnit() {
+#ifdef TRUFFLO_SEARCH_X86
+  __builtin_cpu_init();
+  if (__builtin_cpu_supports("avx512bw")) return SearchUnit::kAvx512;
+  if (__builtin_cpu_supports("avx2")) return SearchUnit::kAvx2;
+  return SearchUnit::kSse2;
+#else
+  return SearchUnit::kPlain;
+#endif
+}
+
+SearchUnit& Chosen() {
+  static SearchUnit unit = WidestUnit();
+  return unit;
+}
+
+}  // namespace
+
+bool SearchUnitAvailable(SearchUnit unit) { return unit <= WidestUnit(); }
+
+SearchUnit UseSearchUnit(SearchUnit unit) {
+  const SearchUnit before = Chosen();
+  if (SearchUnitAvailable(unit)) Chosen() = unit;
+  return before;
+}
+
+bool FindTrueColour(const TrueColourRows& img, const TrueColourRows& tpl, int tolerance, int maxBad, Point& at) {
+  const std::int64_t pixels = static_cast<std::int64_t>(tpl.width) * tpl.height;
+  if (maxBad >= pixels) {
+    // Every pixel may mismatch: the first position matches.
+    at = Point{0, 0};
+    return true;
+  }
+  const Plan plan = MakePlan(img, tpl, tolerance, maxBad);
+  switch (Chosen()) {
+#ifdef TRUFFLO_SEARCH_X86
+    case SearchUnit::kAvx512: return SearchAvx512(plan, at);
+    case SearchUnit::kAvx2: return SearchAvx2(plan, at);
+    case SearchUnit::kSse2: return SearchSse2(plan, at);
+#endif
+    default: return SearchPlain(plan, at);
+  }
+}
+
+}  // namespace trufflo

@@ -442,8 +442,12 @@ template <class Unit>
       for (int d = 0; d < digits; ++d) count[d] = ((start >> d) & 1) != 0 ? ~std::uint64_t{0} : 0;
       for (const PixelTest& t : plan.order) {
         const std::uint8_t* b = rowAt[static_cast<std::size_t>(t.y)] + x0 + t.x;
-        std::uint64_t carry = ~Unit::Good64Planes(b, b + pitch, b + 2 * pitch, t) & ~out;
-        for (int d = 0; d < digits && carry != 0; ++d) {
+        // Candidates already out go on counting (their counts wrap, but
+        // `out` keeps them out), which keeps each pixel's additions
+        // independent of the previous pixel's result. All digits every time:
+        // a carry chain of varying length makes an unpredictable branch.
+        std::uint64_t carry = ~Unit::Good64Planes(b, b + pitch, b + 2 * pitch, t);
+        for (int d = 0; d < digits; ++d) {
           const std::uint64_t next = count[d] & carry;
           count[d] ^= carry;
           carry = next;

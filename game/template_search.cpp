@@ -45,6 +45,8 @@ struct PixelTest {
 
 constexpr int kMaxScreens = 8;
 constexpr std::size_t kWordBytes = 64;
+constexpr int kGroup = 64;  // candidates the loose search counts together, one bit each
+constexpr std::uint64_t kAll = ~std::uint64_t{0};
 
 struct Plan {
   TrueColourRows img;
@@ -185,6 +187,7 @@ Plan MakePlan(const TrueColourRows& img, const TrueColourRows& tpl, int toleranc
 // inlined into one function per unit and compiled for it.
 
 struct PlainUnit {
+  static constexpr bool kLaneCounts = false;
   static std::uint64_t Good64(const std::uint8_t* p, const std::uint8_t* low, const std::uint8_t* range) {
     std::uint64_t m = 0;
     for (std::size_t i = 0; i < kWordBytes; ++i) m |= static_cast<std::uint64_t>(InWindow(p[i], low[i], range[i])) << i;
@@ -204,6 +207,7 @@ struct PlainUnit {
 
 #ifdef TRUFFLO_SEARCH_X86
 struct Sse2Unit {
+  static constexpr bool kLaneCounts = false;
   static std::uint64_t Good64(const std::uint8_t* p, const std::uint8_t* low, const std::uint8_t* range) {
     std::uint64_t m = 0;
     for (int k = 0; k < 4; ++k) {
@@ -234,6 +238,7 @@ struct Sse2Unit {
 };
 
 struct Avx2Unit {
+  static constexpr bool kLaneCounts = false;
   [[gnu::target("avx2")]] static std::uint64_t Good64(const std::uint8_t* p, const std::uint8_t* low,
                                                       const std::uint8_t* range) {
     std::uint64_t m = 0;
@@ -265,6 +270,9 @@ struct Avx2Unit {
 };
 
 struct Avx512Unit {
+  // Loose counts one byte or word per candidate in vector registers, with
+  // masked saturating subtraction: cheaper than bit planes here.
+  static constexpr bool kLaneCounts = true;
   [[gnu::target("avx512f,avx512bw")]] static std::uint64_t Good64(const std::uint8_t* p, const std::uint8_t* low,
                                                                   const std::uint8_t* range) {
     const __m512i v = _mm512_sub_epi8(_mm512_loadu_si512(p), _mm512_loadu_si512(low));
@@ -279,6 +287,63 @@ struct Avx512Unit {
                                                                        const std::uint8_t* r, const PixelTest& t) {
     return Good64(b, t.low[0], t.range[0]) & Good64(g, t.low[1], t.range[1]) & Good64(r, t.low[2], t.range[2]);
   }
+
+  // Each candidate's allowance of bad pixels left, in `Lane`s (bytes: one
+  // register for the 64 candidates; words: two), 0 once out. A first pass
+  // looks at one channel per pixel (in turn blue, green, red): a pixel with
+  // a bad channel is bad, so a candidate out of allowance there is out, at a
+  // third of the reads. Candidates still in after every pixel get the full
+  // count.
+  template <class Lane>
+  struct LaneCounts {
+    static constexpr bool kBytes = sizeof(Lane) == 1;
+    [[gnu::target("avx512f,avx512bw")]] static std::uint64_t Run(const Plan& plan, const std::uint8_t* const* rowAt,
+                                                                std::size_t pitch, int x0, std::uint64_t out) {
+      std::uint64_t left = Count<true>(plan, rowAt, pitch, x0, out);
+      if ((left & ~out) == 0) return kAll;
+      left = Count<false>(plan, rowAt, pitch, x0, out);
+      return out | ~left;
+    }
+    // The candidates with allowance left after counting (all of them may
+    // be reported out as soon as every candidate not in `out` is).
+    template <bool OneChannel>
+    [[gnu::target("avx512f,avx512bw")]] static std::uint64_t Count(const Plan& plan, const std::uint8_t* const* rowAt,
+                                                                  std::size_t pitch, int x0, std::uint64_t out) {
+      const int allowance = plan.maxBad + 1;
+      const __m512i one = kBytes ? _mm512_set1_epi8(1) : _mm512_set1_epi16(1);
+      __m512i lo = kBytes ? _mm512_set1_epi8(static_cast<char>(allowance))
+                          : _mm512_set1_epi16(static_cast<short>(allowance));
+      __m512i hi = lo;  // candidates 32..63 when counting in words
+      const PixelTest* const first = plan.order.data();
+      const PixelTest* t = first;
+      const PixelTest* const end = t + plan.order.size();
+      while (t != end) {
+        const PixelTest* const stop = t + std::min<std::ptrdiff_t>(8, end - t);
+        for (; t != stop; ++t) {
+          const std::uint8_t* b = rowAt[t->y] + x0 + t->x;
+          std::uint64_t bad;
+          if constexpr (OneChannel) {
+            const std::size_t c = static_cast<std::size_t>(t - first) % 3;
+            bad = ~Good64(b + c * pitch, t->low[c], t->range[c]);
+          } else {
+            bad = ~Good64Planes(b, b + pitch, b + 2 * pitch, *t);
+          }
+          if constexpr (kBytes) {
+            lo = _mm512_mask_subs_epu8(lo, bad, lo, one);
+          } else {
+            lo = _mm512_mask_subs_epu16(lo, static_cast<__mmask32>(bad), lo, one);
+            hi = _mm512_mask_subs_epu16(hi, static_cast<__mmask32>(bad >> 32), hi, one);
+          }
+        }
+        if ((Remaining(lo, hi) & ~out) == 0) return 0;
+      }
+      return Remaining(lo, hi);
+    }
+    [[gnu::target("avx512f,avx512bw")]] static std::uint64_t Remaining(__m512i lo, __m512i hi) {
+      return kBytes ? _mm512_test_epi8_mask(lo, lo)
+                    : (_mm512_test_epi16_mask(lo, lo) | static_cast<std::uint64_t>(_mm512_test_epi16_mask(hi, hi)) << 32);
+    }
+  };
 };
 #endif
 
@@ -398,9 +463,39 @@ template <class Unit>
 
 // ---- Loose search ----------------------------------------------------------------------
 
-constexpr int kGroup = 64;  // candidates counted together, one bit each
 
-template <class Unit>
+// Counts 64 candidates' bad pixels as bit planes, one per binary digit,
+// starting at 2^Digits - (maxBad + 1): a candidate is out exactly when its
+// count carries out of the top digit. `Digits` is fixed at compile time so
+// that the planes stay in registers.
+template <class Unit, int Digits>
+struct BitCounts {
+  // Returns the candidates out (set bits of `out` stay set).
+  [[gnu::always_inline]] static std::uint64_t Run(const Plan& plan, const std::uint8_t* const* rowAt,
+                                                  std::size_t pitch, int x0, std::uint64_t out) {
+    const std::uint64_t start = (std::uint64_t{1} << Digits) - (static_cast<std::uint64_t>(plan.maxBad) + 1);
+    std::uint64_t count[Digits];
+    for (int d = 0; d < Digits; ++d) count[d] = ((start >> d) & 1) != 0 ? kAll : 0;
+    for (const PixelTest& t : plan.order) {
+      const std::uint8_t* b = rowAt[t.y] + x0 + t.x;
+      // Candidates already out go on counting (their counts wrap, but `out`
+      // keeps them out), so that each pixel's additions do not wait for the
+      // previous pixel's. All digits every time: a carry chain of varying
+      // length makes an unpredictable branch.
+      std::uint64_t carry = ~Unit::Good64Planes(b, b + pitch, b + 2 * pitch, t);
+      for (int d = 0; d < Digits; ++d) {
+        const std::uint64_t next = count[d] & carry;
+        count[d] ^= carry;
+        carry = next;
+      }
+      out |= carry;
+      if (out == kAll) break;
+    }
+    return out;
+  }
+};
+
+template <class Unit, class Counts>
 [[gnu::always_inline]] inline bool LooseSearch(const Plan& plan, Point& at) {
   const TrueColourRows& img = plan.img;
   const int h = plan.tpl.height;
@@ -422,14 +517,6 @@ template <class Unit>
   };
   std::vector<const std::uint8_t*> rowAt(static_cast<std::size_t>(h));  // blue plane of template row ty
 
-  // Each candidate's count of bad pixels, one bit plane per binary digit,
-  // starts at 2^digits - (maxBad + 1): the candidate is out exactly when its
-  // count carries out of the top digit.
-  const std::uint64_t allowance = static_cast<std::uint64_t>(plan.maxBad) + 1;
-  const int digits = std::bit_width(allowance);
-  const std::uint64_t start = (std::uint64_t{1} << digits) - allowance;
-  std::uint64_t count[64];
-
   for (int r = 0; r + 1 < h; ++r) split(r);
   for (int y = 0; y <= plan.lastY; ++y) {
     split(y + h - 1);
@@ -438,24 +525,8 @@ template <class Unit>
     }
     for (int x0 = 0; x0 <= plan.lastX; x0 += kGroup) {
       const int lanes = std::min(kGroup, plan.lastX - x0 + 1);
-      std::uint64_t out = lanes == kGroup ? 0 : ~std::uint64_t{0} << lanes;
-      for (int d = 0; d < digits; ++d) count[d] = ((start >> d) & 1) != 0 ? ~std::uint64_t{0} : 0;
-      for (const PixelTest& t : plan.order) {
-        const std::uint8_t* b = rowAt[static_cast<std::size_t>(t.y)] + x0 + t.x;
-        // Candidates already out go on counting (their counts wrap, but
-        // `out` keeps them out), which keeps each pixel's additions
-        // independent of the previous pixel's result. All digits every time:
-        // a carry chain of varying length makes an unpredictable branch.
-        std::uint64_t carry = ~Unit::Good64Planes(b, b + pitch, b + 2 * pitch, t);
-        for (int d = 0; d < digits; ++d) {
-          const std::uint64_t next = count[d] & carry;
-          count[d] ^= carry;
-          carry = next;
-        }
-        out |= carry;
-        if (out == ~std::uint64_t{0}) break;
-      }
-      if (out != ~std::uint64_t{0}) {
+      const std::uint64_t out = Counts::Run(plan, rowAt.data(), pitch, x0, lanes == kGroup ? 0 : kAll << lanes);
+      if (out != kAll) {
         at = Point{x0 + std::countr_one(out), y};
         return true;
       }
@@ -466,7 +537,17 @@ template <class Unit>
 
 template <class Unit>
 [[gnu::always_inline]] inline bool SearchWith(const Plan& plan, Point& at) {
-  return plan.maxBad == 0 ? ExactSearch<Unit>(plan, at) : LooseSearch<Unit>(plan, at);
+  if (plan.maxBad == 0) return ExactSearch<Unit>(plan, at);
+  if constexpr (Unit::kLaneCounts) {
+    if (plan.maxBad < 0xFF) return LooseSearch<Unit, typename Unit::template LaneCounts<std::uint8_t>>(plan, at);
+    if (plan.maxBad < 0xFFFF) return LooseSearch<Unit, typename Unit::template LaneCounts<std::uint16_t>>(plan, at);
+  }
+  const int digits = std::bit_width(static_cast<std::uint64_t>(plan.maxBad) + 1);
+  if (digits <= 4) return LooseSearch<Unit, BitCounts<Unit, 4>>(plan, at);
+  if (digits <= 8) return LooseSearch<Unit, BitCounts<Unit, 8>>(plan, at);
+  if (digits <= 12) return LooseSearch<Unit, BitCounts<Unit, 12>>(plan, at);
+  if (digits <= 16) return LooseSearch<Unit, BitCounts<Unit, 16>>(plan, at);
+  return LooseSearch<Unit, BitCounts<Unit, 32>>(plan, at);  // maxBad is an int
 }
 
 bool SearchPlain(const Plan& plan, Point& at) { return SearchWith<PlainUnit>(plan, at); }

@@ -43,7 +43,7 @@ struct PixelTest {
   std::array<std::uint8_t, 3> range{};
 };
 
-constexpr int kMaxScreens = 8;
+constexpr int kMaxScreens = 16;
 constexpr std::size_t kWordBytes = 64;
 constexpr int kGroup = 64;  // candidates the loose search counts together, one bit each
 constexpr std::uint64_t kAll = ~std::uint64_t{0};
@@ -73,6 +73,8 @@ struct Plan {
     return screenRange.data() + (screen * 3 + phase) * kWordBytes;
   }
 };
+
+double Square(int v) { return static_cast<double>(v) * v; }
 
 int Chebyshev(const std::uint8_t* a, const std::uint8_t* b) {
   return std::max({std::abs(a[0] - b[0]), std::abs(a[1] - b[1]), std::abs(a[2] - b[2])});
@@ -126,8 +128,7 @@ Plan MakePlan(const TrueColourRows& img, const TrueColourRows& tpl, int toleranc
 
   if (maxBad == 0) {
     // Screens: the rarest pixel first, then each time the pixel farthest in
-    // colour from those chosen (per channel, as the tolerance counts), and
-    // among equally far ones the farthest away in place.
+    // colour from those chosen (per channel, as the tolerance counts).
     const int screens = std::min(pixels, kMaxScreens);
     int first = 0;
     for (int i = 1; i < pixels; ++i) {
@@ -151,7 +152,12 @@ Plan MakePlan(const TrueColourRows& img, const TrueColourRows& tpl, int toleranc
         const int gap = colourGap[u] > tolerance ? colourGap[u] : 0;
         const std::size_t b = static_cast<std::size_t>(best);
         const int bestGap = best < 0 ? -1 : (colourGap[b] > tolerance ? colourGap[b] : 0);
-        if (gap > bestGap || (gap == bestGap && placeGap[u] > placeGap[b])) best = i;
+        // Among equals, far from the chosen ones in place and of a rare
+        // colour: a common colour passes more often wherever the frame
+        // resembles the template.
+        if (gap > bestGap || (gap == bestGap && Square(placeGap[u]) * rarity(best) > Square(placeGap[b]) * rarity(i))) {
+          best = i;
+        }
       }
       if (best < 0) break;
       pick = best;

@@ -1,8 +1,9 @@
 #include "game/template_search.h"
 
+#include <algorithm>
 #include <array>
-#include <cstdlib>
 #include <bit>
+#include <cstdlib>
 #include <cstring>
 #include <vector>
 
@@ -24,11 +25,11 @@
 // full, starting with the pixel that rejected the previous one.
 //
 // Loose search. A candidate can only be rejected after more than maxBad bad
-// pixels have been seen, so 64 neighbouring candidates are counted together
-// (one byte or word per candidate, on the picture split into blue, green and
-// red planes) over the template's pixels in order of rarity: pixels of rare
-// colours first, since in an area of one colour the pixels of every other
-// colour are bad. The group stops once every candidate is out.
+// pixels have been seen, so 64 neighbouring candidates are counted together,
+// on the frame's rows split into blue, green and red planes, over the
+// template's pixels in order of rarity: pixels of rare colours first, since
+// in an area of one colour the pixels of every other colour are bad. The
+// group stops once every candidate is out.
 
 namespace trufflo {
 namespace {
@@ -134,29 +135,47 @@ Plan MakePlan(const TrueColourRows& img, const TrueColourRows& tpl, int toleranc
     for (int i = 1; i < pixels; ++i) {
       if (rarity(i) < rarity(first)) first = i;
     }
+    // Later screens come from a grid of at most about 24 x 24 pixels, which
+    // keeps choosing them cheap next to searching a small region.
+    const int stepX = std::max(1, tpl.width / 24);
+    const int stepY = std::max(1, tpl.height / 24);
     std::vector<int> colourGap(static_cast<std::size_t>(pixels), 1 << 20);
     std::vector<int> placeGap(static_cast<std::size_t>(pixels), 1 << 30);
+    std::vector<int> binScreens(binCount.size(), 0);
     int pick = first;
     for (int s = 0; s < screens; ++s) {
       p.screens.push_back(TestFor(p, pick));
+      ++binScreens[static_cast<std::size_t>(bin[static_cast<std::size_t>(pick)])];
       const std::uint8_t* c = colours.data() + static_cast<std::size_t>(pick) * 3;
       const int px = pick % tpl.width, py = pick / tpl.width;
       int best = -1;
-      for (int i = 0; i < pixels; ++i) {
-        const std::size_t u = static_cast<std::size_t>(i);
-        const int dx = i % tpl.width - px, dy = i / tpl.width - py;
-        colourGap[u] = std::min(colourGap[u], Chebyshev(colours.data() + u * 3, c));
-        placeGap[u] = std::min(placeGap[u], dx * dx + dy * dy);
-        if (placeGap[u] == 0) continue;  // chosen already
-        // Colours within the tolerance of a chosen one screen nothing new.
-        const int gap = colourGap[u] > tolerance ? colourGap[u] : 0;
-        const std::size_t b = static_cast<std::size_t>(best);
-        const int bestGap = best < 0 ? -1 : (colourGap[b] > tolerance ? colourGap[b] : 0);
-        // Among equals, far from the chosen ones in place and of a rare
-        // colour: a common colour passes more often wherever the frame
-        // resembles the template.
-        if (gap > bestGap || (gap == bestGap && Square(placeGap[u]) * rarity(best) > Square(placeGap[b]) * rarity(i))) {
-          best = i;
+      int bestGap = -1;
+      for (int ty = 0; ty < tpl.height; ty += stepY) {
+        for (int tx = 0; tx < tpl.width; tx += stepX) {
+          const int i = ty * tpl.width + tx;
+          const std::size_t u = static_cast<std::size_t>(i);
+          colourGap[u] = std::min(colourGap[u], Chebyshev(colours.data() + u * 3, c));
+          placeGap[u] = std::min(placeGap[u], (tx - px) * (tx - px) + (ty - py) * (ty - py));
+          if (placeGap[u] == 0) continue;  // chosen already
+          // Colours within the tolerance of a chosen one screen nothing new.
+          const int gap = colourGap[u] > tolerance ? colourGap[u] : 0;
+          if (gap < bestGap) continue;
+          if (gap > bestGap) {
+            best = i;
+            bestGap = gap;
+            continue;
+          }
+          // Among equals, of the coarse colour with the fewest screens so far
+          // (where the frame resembles the template, each colour passes often
+          // somewhere), then far from the chosen ones in place and of a rare
+          // colour (a common one passes more often).
+          const std::size_t b = static_cast<std::size_t>(best);
+          const int uses = binScreens[static_cast<std::size_t>(bin[u])];
+          const int bestUses = binScreens[static_cast<std::size_t>(bin[b])];
+          if (uses < bestUses ||
+              (uses == bestUses && Square(placeGap[u]) * rarity(best) > Square(placeGap[b]) * rarity(i))) {
+            best = i;
+          }
         }
       }
       if (best < 0) break;
@@ -188,9 +207,11 @@ Plan MakePlan(const TrueColourRows& img, const TrueColourRows& tpl, int toleranc
 
 // ---- Vector units ---------------------------------------------------------------
 //
-// Each unit provides Good64: bit i set when byte i of p lies in its window
-// (low[i], range[i]), for 64 bytes. The search loops below are written once,
-// inlined into one function per unit and compiled for it.
+// Each unit provides Good64, bit i set when byte i of p lies in its window
+// (low[i], range[i]), for 64 bytes; and Good64Planes, bit i set when pixel i
+// of three colour planes lies in a template pixel's windows. The search
+// loops below are written once, inlined into one function per unit and
+// compiled for it.
 
 struct PlainUnit {
   static constexpr bool kLaneCounts = false;
@@ -394,7 +415,8 @@ template <class Unit>
   const int tplWidth = plan.tpl.width;
 
   // Screen `s` for the candidates of row y, word j.
-  auto screen = [&](std::size_t s, int y, std::size_t j) -> std::uint64_t {
+  // Helpers inlined by force: only inside the unit's function are they compiled for it.
+  auto screen = [&](std::size_t s, int y, std::size_t j) __attribute__((always_inline)) -> std::uint64_t {
     const PixelTest& t = plan.screens[s];
     const std::uint8_t* p = img.Top(y + t.y) + static_cast<std::size_t>(t.x) * 3 + j * kWordBytes;
     const std::uint8_t* low = plan.ScreenLow(s, j % 3);
@@ -407,7 +429,7 @@ template <class Unit>
   };
 
   int lastBad = -1;  // the pixel that rejected the previous survivor
-  auto verify = [&](int x, int y) {
+  auto verify = [&](int x, int y) __attribute__((always_inline)) {
     if (lastBad >= 0) {
       const int tx = lastBad % tplWidth, ty = lastBad / tplWidth;
       const std::size_t t = static_cast<std::size_t>(ty) * plan.rowBytes + static_cast<std::size_t>(tx) * 3;
@@ -431,30 +453,29 @@ template <class Unit>
     return true;
   };
 
+  std::vector<std::size_t> active;  // the words of the row that still hold candidates
+  active.reserve(words);
   for (int y = 0; y <= plan.lastY; ++y) {
     for (std::size_t j = 0; j < words; ++j) alive[j] = screen(0, y, j);
-    std::uint64_t any = 0;
+    active.clear();
     for (std::size_t j = 0; j < words; ++j) {
       starts[j] = WholePixels(alive[j], alive[j + 1]) & kStarts[j % 3];
-      any |= starts[j];
+      if (starts[j] != 0) active.push_back(j);
     }
-    for (std::size_t s = 1; s < screens && any != 0; ++s) {
-      // A word is needed by its own candidates and by those of the word
-      // before that start in its last two bytes.
-      std::uint64_t carry = 0;
-      for (std::size_t j = 0; j < words; ++j) {
-        if ((starts[j] | carry) != 0) alive[j] &= screen(s, y, j);
-        carry = starts[j] >> 62;
+    for (std::size_t s = 1; s < screens && !active.empty(); ++s) {
+      for (const std::size_t j : active) {
+        alive[j] &= screen(s, y, j);
+        // Candidates starting in the last two bytes reach into the next word.
+        if ((starts[j] >> 62) != 0) alive[j + 1] &= screen(s, y, j + 1);
       }
-      any = 0;
-      for (std::size_t j = 0; j < words; ++j) {
-        if (starts[j] == 0) continue;
+      std::size_t kept = 0;
+      for (const std::size_t j : active) {
         starts[j] &= WholePixels(alive[j], alive[j + 1]);
-        any |= starts[j];
+        if (starts[j] != 0) active[kept++] = j;
       }
+      active.resize(kept);
     }
-    if (any == 0) continue;
-    for (std::size_t j = 0; j < words; ++j) {
+    for (const std::size_t j : active) {
       for (std::uint64_t m = starts[j]; m != 0; m &= m - 1) {
         const int x = static_cast<int>((j * 64 + static_cast<std::size_t>(std::countr_zero(m))) / 3);
         if (verify(x, y)) {
@@ -510,7 +531,7 @@ template <class Unit, class Counts>
   // group reaching past the frame's width.
   const std::size_t pitch = static_cast<std::size_t>(img.width) + kGroup;
   std::vector<std::uint8_t> planes(pitch * 3 * static_cast<std::size_t>(h), 0);
-  auto split = [&](int r) {
+  auto split = [&](int r) __attribute__((always_inline)) {
     const std::uint8_t* src = img.Top(r);
     std::uint8_t* b = planes.data() + static_cast<std::size_t>(r % h) * 3 * pitch;
     std::uint8_t* g = b + pitch;

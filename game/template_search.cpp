@@ -604,7 +604,91 @@ SearchUnit& Chosen() {
   return unit;
 }
 
+// ---- Small searches -----------------------------------------------------------------
+//
+// A small region (the located state searches 51 x 51 pixels) costs less
+// searched directly, candidate by candidate, than the set-up of the search
+// above; and its worst case is small too.
+
+std::int64_t& DirectLimit() {
+  static std::int64_t limit = std::int64_t{1} << 18;  // candidates x template pixels
+  return limit;
+}
+
+// At tolerance 0 rows compare as byte strings: the template's first byte is
+// looked for with memchr, which skips most of a row at once; only
+// pixel-aligned hits become candidates.
+bool DirectExact(const TrueColourRows& img, const TrueColourRows& tpl, Point& at) {
+  const std::size_t rowBytes = static_cast<std::size_t>(tpl.width) * 3;
+  const int lastX = img.width - tpl.width;
+  const std::uint8_t* first = tpl.Top(0);
+  for (int y = 0; y + tpl.height <= img.height; ++y) {
+    const std::uint8_t* row = img.Top(y);
+    const std::uint8_t* p = row;
+    const std::uint8_t* const end = row + static_cast<std::size_t>(lastX) * 3 + 1;
+    while (p < end) {
+      p = static_cast<const std::uint8_t*>(std::memchr(p, first[0], static_cast<std::size_t>(end - p)));
+      if (p == nullptr) break;
+      const std::size_t offset = static_cast<std::size_t>(p - row);
+      if (offset % 3 != 0) {
+        p += 3 - offset % 3;
+        continue;
+      }
+      bool all = true;
+      for (int ty = 0; ty < tpl.height && all; ++ty) {
+        all = std::memcmp(img.Top(y + ty) + offset, tpl.Top(ty), rowBytes) == 0;
+      }
+      if (all) {
+        at = Point{static_cast<int>(offset / 3), y};
+        return true;
+      }
+      p += 3;
+    }
+  }
+  return false;
+}
+
+bool DirectSearch(const TrueColourRows& img, const TrueColourRows& tpl, int tolerance, int maxBad, Point& at) {
+  if (tolerance == 0 && maxBad == 0) return DirectExact(img, tpl, at);
+  const std::size_t rowBytes = static_cast<std::size_t>(tpl.width) * 3;
+  std::vector<std::uint8_t> low(rowBytes * static_cast<std::size_t>(tpl.height));
+  std::vector<std::uint8_t> range(low.size());
+  for (int ty = 0; ty < tpl.height; ++ty) {
+    const std::uint8_t* src = tpl.Top(ty);
+    for (std::size_t i = 0; i < rowBytes; ++i) {
+      const ByteWindow w = WindowFor(src[i], tolerance);
+      low[static_cast<std::size_t>(ty) * rowBytes + i] = w.low;
+      range[static_cast<std::size_t>(ty) * rowBytes + i] = w.range;
+    }
+  }
+  for (int y = 0; y + tpl.height <= img.height; ++y) {
+    for (int x = 0; x + tpl.width <= img.width; ++x) {
+      int bad = 0;
+      for (int ty = 0; ty < tpl.height && bad <= maxBad; ++ty) {
+        const std::uint8_t* p = img.Top(y + ty) + static_cast<std::size_t>(x) * 3;
+        const std::uint8_t* l = low.data() + static_cast<std::size_t>(ty) * rowBytes;
+        const std::uint8_t* r = range.data() + static_cast<std::size_t>(ty) * rowBytes;
+        for (std::size_t i = 0; i < rowBytes && bad <= maxBad; i += 3) {
+          bad += static_cast<int>(!(InWindow(p[i], l[i], r[i]) && InWindow(p[i + 1], l[i + 1], r[i + 1]) &&
+                                    InWindow(p[i + 2], l[i + 2], r[i + 2])));
+        }
+      }
+      if (bad <= maxBad) {
+        at = Point{x, y};
+        return true;
+      }
+    }
+  }
+  return false;
+}
+
 }  // namespace
+
+std::int64_t SearchDirectlyUpTo(std::int64_t work) {
+  const std::int64_t before = DirectLimit();
+  DirectLimit() = work;
+  return before;
+}
 
 bool SearchUnitAvailable(SearchUnit unit) { return unit <= WidestUnit(); }
 
@@ -621,6 +705,8 @@ bool FindTrueColour(const TrueColourRows& img, const TrueColourRows& tpl, int to
     at = Point{0, 0};
     return true;
   }
+  const std::int64_t candidates = static_cast<std::int64_t>(img.width - tpl.width + 1) * (img.height - tpl.height + 1);
+  if (candidates * pixels <= DirectLimit()) return DirectSearch(img, tpl, tolerance, maxBad, at);
   const Plan plan = MakePlan(img, tpl, tolerance, maxBad);
   switch (Chosen()) {
 #ifdef TRUFFLO_SEARCH_X86

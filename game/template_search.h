@@ -59,4 +59,9 @@ bool SearchUnitAvailable(SearchUnit unit);
 /// switch to compare them. Not synchronised: set it while nothing searches.
 SearchUnit UseSearchUnit(SearchUnit unit);
 
+/// Searches of at most `work` candidates x template pixels go candidate by
+/// candidate, without the set-up of the search for large pictures; returns
+/// the limit used so far. Tests move it to reach both ways.
+std::int64_t SearchDirectlyUpTo(std::int64_t work);
+
 }  // namespace trufflo

@@ -1,9 +1,11 @@
 // The template search against the plain transcription of its rules
-// (testpics::ReferenceFind), on every vector unit this machine has: random
-// pictures full of near matches, and the frames that defeat a row-by-row
-// compare, in small sizes.
+// (testpics::ReferenceFind), on every vector unit this machine has and
+// candidate by candidate (as small searches go): random pictures full of
+// near matches, and the frames that defeat a row-by-row compare, in small
+// sizes.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <random>
 #include <string>
 #include <vector>
@@ -32,8 +34,10 @@ class SearchDifferentialTest : public ::testing::Test {
   void TearDown() override {
     SetMatchTolerance(0);
     UseSearchUnit(widest_);
+    SearchDirectlyUpTo(directLimit_);
   }
   SearchUnit widest_ = UseSearchUnit(SearchUnit::kPlain);
+  std::int64_t directLimit_ = SearchDirectlyUpTo(0);
 };
 
 int Allowance(int percent, const Bitmap& tpl) {
@@ -46,13 +50,19 @@ bool ExpectAsReference(const Bitmap& img, const Bitmap& tpl, int tolerance, int 
   SetMatchTolerance(tolerance);
   Point want = kUntouched;
   const bool expected = testpics::ReferenceFind(img, tpl, tolerance, Allowance(percent, tpl), want);
-  for (const SearchUnit unit : Units()) {
-    UseSearchUnit(unit);
+  auto check = [&](const std::string& how) {
     Point got = kUntouched;
     const bool found = percent == 0 ? FindTemplate(&img, &tpl, got) : FindTemplateLoose(&img, &tpl, got, percent);
-    EXPECT_EQ(found, expected) << what << ", unit " << static_cast<int>(unit);
-    EXPECT_EQ(got, want) << what << ", unit " << static_cast<int>(unit);
+    EXPECT_EQ(found, expected) << what << ", " << how;
+    EXPECT_EQ(got, want) << what << ", " << how;
+  };
+  for (const SearchUnit unit : Units()) {
+    UseSearchUnit(unit);
+    check("unit " + std::to_string(static_cast<int>(unit)));
   }
+  SearchDirectlyUpTo(INT64_MAX);
+  check("candidate by candidate");
+  SearchDirectlyUpTo(0);
   return expected;
 }
 

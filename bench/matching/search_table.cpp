@@ -329,27 +329,23 @@ Row Measure(const std::string& name, bool typical, const Bitmap& frame, const Bi
   ours(kLoose, kLooseTolerance, kLoosePercent);
 #ifdef TRUFFLO_BENCH_OPENCV
   if (o.cv) {
+    auto time = [&o](Cell& c, const cv::Mat& img, const cv::Mat& tpl) {
+      cv::Mat result;
+      c.ms = MedianMs(
+          [&] {
+            cv::matchTemplate(img, tpl, result, cv::TM_SQDIFF);
+            double lo = 0;
+            cv::minMaxLoc(result, &lo);
+            c.found = lo == 0;
+          },
+          o, 0.4, 5);
+    };
     const cv::Mat img = Wrap(frame), tpl = Wrap(templ);
-    cv::Mat result;
-    r.cell[kCvColour].ms = MedianMs(
-        [&] {
-          cv::matchTemplate(img, tpl, result, cv::TM_SQDIFF);
-          double lo = 0;
-          cv::minMaxLoc(result, &lo);
-          r.cell[kCvColour].found = lo == 0;
-        },
-        o, 0.4, 5);
+    time(r.cell[kCvColour], img, tpl);
     cv::Mat greyImg, greyTpl;
     cv::cvtColor(img, greyImg, cv::COLOR_BGR2GRAY);
     cv::cvtColor(tpl, greyTpl, cv::COLOR_BGR2GRAY);
-    r.cell[kCvGrey].ms = MedianMs(
-        [&] {
-          cv::matchTemplate(greyImg, greyTpl, result, cv::TM_SQDIFF);
-          double lo = 0;
-          cv::minMaxLoc(result, &lo);
-          r.cell[kCvGrey].found = lo == 0;
-        },
-        o, 0.4, 5);
+    time(r.cell[kCvGrey], greyImg, greyTpl);
   }
 #endif
   if (o.plain) {

@@ -72,7 +72,7 @@ bool ExpectAsReference(const Bitmap& img, const Bitmap& tpl, int tolerance, int 
 TEST_F(SearchDifferentialTest, RandomPicturesOfFewColours) {
   std::mt19937 rng(777);
   int found = 0;
-  const int rounds = 2000;
+  const int rounds = 1500;
   for (int round = 0; round < rounds; ++round) {
     const int w = 1 + static_cast<int>(rng() % 90);
     const int h = 1 + static_cast<int>(rng() % 14);

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "game/cx_image.h"
+#include "game/template_search.h"
 #include "game/templates.h"
 #include "platform/platform.h"
 
@@ -71,209 +72,7 @@ bool MakeView(const Bitmap* b, PixelView& v) {
 
 bool SameRgb(Bgra a, Bgra b) { return a.blue == b.blue && a.green == b.green && a.red == b.red; }
 
-// Per-channel acceptance as two bytes: a stored byte v is within tolerance of
-// the wanted byte when (uint8)(v - low) <= range. The wrap-around of the
-// subtraction turns the two-sided test into one compare, which vectorises.
-struct ByteWindow {
-  std::uint8_t low = 0;
-  std::uint8_t range = 0;
-};
-
-// `tolerance` >= 0 here. Beyond 255 every byte is accepted anyway; capping
-// it first keeps wanted + tolerance from overflowing.
-ByteWindow WindowFor(int wanted, int tolerance) {
-  tolerance = std::min(tolerance, 255);
-  const int low = std::max(0, wanted - tolerance);
-  const int high = std::min(255, wanted + tolerance);
-  return ByteWindow{static_cast<std::uint8_t>(low), static_cast<std::uint8_t>(high - low)};
-}
-
-inline bool InWindow(std::uint8_t v, std::uint8_t low, std::uint8_t range) {
-  return static_cast<std::uint8_t>(v - low) <= range;
-}
-
 // ---- Template search -------------------------------------------------------------
-
-// Whether every byte of `p` lies within its window; no early exit inside the
-// row, so that the compiler can vectorise it.
-inline bool RowWithin(const std::uint8_t* p, const std::uint8_t* low, const std::uint8_t* range, std::size_t n) {
-  std::uint8_t bad = 0;
-  for (std::size_t i = 0; i < n; ++i) bad |= static_cast<std::uint8_t>(static_cast<std::uint8_t>(p[i] - low[i]) > range[i]);
-  return bad == 0;
-}
-
-// True-colour search at tolerance 0: rows compare as byte strings. The
-// first byte of the template is looked for with memchr, which skips most of
-// a row at once; only pixel-aligned hits become candidates.
-bool SearchExact24(const PixelView& img, const PixelView& tpl, Point& at) {
-  const std::size_t rowBytes = static_cast<std::size_t>(tpl.width) * 3;
-  const int lastX = img.width - tpl.width;
-  const int lastY = img.height - tpl.height;
-  const std::uint8_t* first = tpl.Top(0);
-  const int firstByte = first[0];
-  for (int y = 0; y <= lastY; ++y) {
-    const std::uint8_t* row = img.Top(y);
-    const std::uint8_t* p = row;
-    const std::uint8_t* const end = row + static_cast<std::size_t>(lastX) * 3 + 1;
-    while (p < end) {
-      p = static_cast<const std::uint8_t*>(std::memchr(p, firstByte, static_cast<std::size_t>(end - p)));
-      if (p == nullptr) break;
-      const std::size_t offset = static_cast<std::size_t>(p - row);
-      const std::size_t misalign = offset % 3;
-      if (misalign != 0) {
-        p += 3 - misalign;
-        continue;
-      }
-      if (std::memcmp(p, first, rowBytes) == 0) {
-        bool all = true;
-        for (int ty = 1; ty < tpl.height && all; ++ty) {
-          all = std::memcmp(img.Top(y + ty) + offset, tpl.Top(ty), rowBytes) == 0;
-        }
-        if (all) {
-          at = Point{static_cast<int>(offset / 3), y};
-          return true;
-        }
-      }
-      p += 3;
-    }
-  }
-  return false;
-}
-
-// The template's acceptance windows, rows top-down, one byte per channel.
-struct TemplateWindows {
-  std::vector<std::uint8_t> low;
-  std::vector<std::uint8_t> range;
-  std::size_t rowBytes = 0;
-};
-
-TemplateWindows MakeWindows(const PixelView& tpl, int tolerance) {
-  TemplateWindows w;
-  w.rowBytes = static_cast<std::size_t>(tpl.width) * 3;
-  w.low.resize(w.rowBytes * static_cast<std::size_t>(tpl.height));
-  w.range.resize(w.low.size());
-  for (int ty = 0; ty < tpl.height; ++ty) {
-    const std::uint8_t* src = tpl.Top(ty);
-    for (std::size_t i = 0; i < w.rowBytes; ++i) {
-      const ByteWindow bw = WindowFor(src[i], tolerance);
-      w.low[static_cast<std::size_t>(ty) * w.rowBytes + i] = bw.low;
-      w.range[static_cast<std::size_t>(ty) * w.rowBytes + i] = bw.range;
-    }
-  }
-  return w;
-}
-
-// True-colour search with a tolerance, no mismatch allowed. Each image row
-// is first screened byte by byte against the windows of the template's first
-// pixel (a loop the compiler vectorises); only positions whose three bytes
-// pass become candidates, which are then compared row by row and dropped at
-// their first bad row.
-bool SearchTolerant24(const PixelView& img, const PixelView& tpl, int tolerance, Point& at) {
-  const TemplateWindows w = MakeWindows(tpl, tolerance);
-  const std::uint8_t* low = w.low.data();
-  const std::uint8_t* range = w.range.data();
-  const int lastX = img.width - tpl.width;
-  const int lastY = img.height - tpl.height;
-
-  // The first pixel's windows repeated over 48 bytes (16 pixels), so that
-  // the screening loop needs no index arithmetic.
-  constexpr std::size_t kBlock = 48;
-  std::uint8_t lowPattern[kBlock];
-  std::uint8_t rangePattern[kBlock];
-  for (std::size_t k = 0; k < kBlock; ++k) {
-    lowPattern[k] = low[k % 3];
-    rangePattern[k] = range[k % 3];
-  }
-  const std::size_t span = static_cast<std::size_t>(lastX + 1) * 3;  // bytes of all candidates' first pixels
-  std::vector<std::uint8_t> pass(span);
-
-  for (int y = 0; y <= lastY; ++y) {
-    const std::uint8_t* row = img.Top(y);
-    std::size_t i = 0;
-    for (; i + kBlock <= span; i += kBlock) {
-      for (std::size_t k = 0; k < kBlock; ++k) {
-        pass[i + k] = static_cast<std::uint8_t>(static_cast<std::uint8_t>(row[i + k] - lowPattern[k]) <= rangePattern[k]);
-      }
-    }
-    for (; i < span; ++i) pass[i] = InWindow(row[i], lowPattern[i % kBlock], rangePattern[i % kBlock]);
-
-    const std::uint8_t* flag = pass.data();
-    for (int x = 0; x <= lastX; ++x, flag += 3) {
-      if ((flag[0] & flag[1] & flag[2]) == 0) continue;
-      bool all = true;
-      for (int ty = 0; ty < tpl.height && all; ++ty) {
-        const std::size_t t = static_cast<std::size_t>(ty) * w.rowBytes;
-        all = RowWithin(img.Top(y + ty) + static_cast<std::size_t>(x) * 3, low + t, range + t, w.rowBytes);
-      }
-      if (all) {
-        at = Point{x, y};
-        return true;
-      }
-    }
-  }
-  return false;
-}
-
-// Number of bytes of `p` outside their windows (vectorised, no early exit).
-inline unsigned BytesOutside(const std::uint8_t* p, const std::uint8_t* low, const std::uint8_t* range, std::size_t n) {
-  unsigned count = 0;
-  for (std::size_t i = 0; i < n; ++i) count += static_cast<std::uint8_t>(p[i] - low[i]) > range[i];
-  return count;
-}
-
-// Number of pixels of `p` with at least one byte outside its window.
-inline int PixelsOutside(const std::uint8_t* p, const std::uint8_t* low, const std::uint8_t* range, std::size_t n) {
-  int count = 0;
-  for (std::size_t i = 0; i < n; i += 3) {
-    count += static_cast<int>(!InWindow(p[i], low[i], range[i])) |
-             static_cast<int>(!InWindow(p[i + 1], low[i + 1], range[i + 1])) |
-             static_cast<int>(!InWindow(p[i + 2], low[i + 2], range[i + 2]));
-  }
-  return count;
-}
-
-// True-colour search allowing up to maxBad (> 0) mismatching pixels. A
-// candidate is accepted exactly when its count of mismatching pixels stays
-// within maxBad, so the count may be taken in any order: first cheaply by
-// bytes (a pixel has at most three bad bytes, so more than 3 x maxBad bad
-// bytes means more than maxBad bad pixels), then by pixels for the few
-// candidates that survive.
-bool SearchLoose24(const PixelView& img, const PixelView& tpl, int tolerance, int maxBad, Point& at) {
-  const std::int64_t pixels = static_cast<std::int64_t>(tpl.width) * tpl.height;
-  if (tolerance < 0) {
-    // No pixel is ever within a negative tolerance: only a template that may
-    // miss every pixel matches, at the first position.
-    if (pixels > maxBad) return false;
-    at = Point{0, 0};
-    return true;
-  }
-  const TemplateWindows w = MakeWindows(tpl, tolerance);
-  const std::int64_t byteLimit = 3 * static_cast<std::int64_t>(maxBad);
-  const int lastX = img.width - tpl.width;
-  const int lastY = img.height - tpl.height;
-  for (int y = 0; y <= lastY; ++y) {
-    for (int x = 0; x <= lastX; ++x) {
-      const std::size_t column = static_cast<std::size_t>(x) * 3;
-      std::int64_t badBytes = 0;
-      int ty = 0;
-      for (; ty < tpl.height && badBytes <= byteLimit; ++ty) {
-        const std::size_t t = static_cast<std::size_t>(ty) * w.rowBytes;
-        badBytes += BytesOutside(img.Top(y + ty) + column, w.low.data() + t, w.range.data() + t, w.rowBytes);
-      }
-      if (badBytes > byteLimit) continue;
-      int bad = 0;
-      for (ty = 0; ty < tpl.height && bad <= maxBad; ++ty) {
-        const std::size_t t = static_cast<std::size_t>(ty) * w.rowBytes;
-        bad += PixelsOutside(img.Top(y + ty) + column, w.low.data() + t, w.range.data() + t, w.rowBytes);
-      }
-      if (bad <= maxBad) {
-        at = Point{x, y};
-        return true;
-      }
-    }
-  }
-  return false;
-}
 
 // Search where either picture has a palette: colours looked up and compared
 // exactly, whatever the tolerance.
@@ -309,12 +108,14 @@ bool Search(const Bitmap* image, const Bitmap* templ, int tolerance, int maxBad,
   Point at;
   bool found = false;
   if (img.TrueColour() && tpl.TrueColour()) {
-    if (maxBad > 0) {
-      found = SearchLoose24(img, tpl, tolerance, maxBad, at);
-    } else if (tolerance == 0) {
-      found = SearchExact24(img, tpl, at);
-    } else if (tolerance > 0) {
-      found = SearchTolerant24(img, tpl, tolerance, at);
+    if (tolerance >= 0) {
+      found = FindTrueColour(TrueColourRows{img.bits, img.stride, img.width, img.height},
+                             TrueColourRows{tpl.bits, tpl.stride, tpl.width, tpl.height}, tolerance, maxBad, at);
+    } else {
+      // No pixel is within a negative tolerance: only a template that may
+      // miss every pixel matches, at the first position.
+      found = maxBad >= static_cast<std::int64_t>(tpl.width) * tpl.height;
+      at = Point{0, 0};
     }
   } else {
     found = SearchPalette(img, tpl, at);

@@ -75,11 +75,20 @@ SimSession::SimSession(const SessionOptions& options)
     r.move = core_->GetEngine().ChosenMove();
     r.before = page_->GetGame().State();
     r.firstClick = page_->GetGame().Clicks().size();
+    r.pointerBefore = platform_.Desktop().CursorPos();
+    r.located = core_->Screen().IsGameValid();
     plays_.push_back(std::move(r));
   };
   observer.afterPlay = [this](const ActionList&) {
     plays_.back().endClick = page_->GetGame().Clicks().size();
+    plays_.back().pointerAfter = platform_.Desktop().CursorPos();
     if (playListener_) playListener_(plays_.back());
+  };
+  observer.boardRead = [this](const BoardString& board) {
+    if (boardListener_) boardListener_(board);
+  };
+  observer.numberRead = [this](const char* what, int value) {
+    if (numberListener_) numberListener_(what, value);
   };
   core_->SetObserver(observer);
 }

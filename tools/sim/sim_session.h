@@ -47,6 +47,9 @@ struct PlayRecord {
   grunzel::GameState before;      ///< what the game showed just before
   std::size_t firstClick = 0;     ///< the game's click log from here ...
   std::size_t endClick = 0;       ///< ... to here came from this list
+  bool located = false;           ///< the program knew where the game was
+  Point pointerBefore;            ///< the pointer when the list started
+  Point pointerAfter;             ///< and when it was done
 };
 
 class SimSession {
@@ -85,6 +88,12 @@ class SimSession {
   const std::vector<PlayRecord>& Plays() const { return plays_; }
   /// Called after each played list with its record (for logs).
   void SetPlayListener(std::function<void(const PlayRecord&)> listener) { playListener_ = std::move(listener); }
+  /// Called after every board reading and every number reading of the program.
+  void SetReadListeners(std::function<void(const BoardString&)> board,
+                        std::function<void(const char* what, int value)> number) {
+    boardListener_ = std::move(board);
+    numberListener_ = std::move(number);
+  }
 
  private:
   sim::SimPlatform platform_;
@@ -98,6 +107,8 @@ class SimSession {
   std::unique_ptr<AppCore> core_;
   std::vector<PlayRecord> plays_;
   std::function<void(const PlayRecord&)> playListener_;
+  std::function<void(const BoardString&)> boardListener_;
+  std::function<void(const char*, int)> numberListener_;
 };
 
 }  // namespace trufflo::simrun

@@ -1,0 +1,223 @@
+// AutoPlay against the stand-in game for a long run: every reading is what
+// the game shows, every click lands on what the engine chose, halos pay,
+// every kind of screen is passed, and the statistics are the game's own
+// record counted by the statistics' rules.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <map>
+#include <string>
+
+#include "app/headless_window.h"
+#include "app/statistics.h"
+#include "game/game_screen.h"
+#include "game_truth.h"
+#include "grunzel/layout.h"
+#include "sim/sim_session.h"
+
+namespace trufflo {
+namespace {
+
+using simrun::PlayRecord;
+using simrun::SessionOptions;
+using simrun::SimSession;
+
+#ifdef TRUFFLO_SANITIZED
+// Instrumented builds play a shorter game and do not wait for every screen.
+constexpr int kSpins = 150;
+constexpr bool kEveryScreen = false;
+#else
+constexpr int kSpins = 1000;
+constexpr bool kEveryScreen = true;
+#endif
+
+/// The game's own account, as the statistics would read it off a perfect reader.
+class TruthPort final : public GameScreenPort {
+ public:
+  explicit TruthPort(SimSession& s) : s_(s) {}
+  bool LocateGame() override { return true; }
+  bool HasGameWindow() override { return true; }
+  bool IsGameValid() override { return true; }
+  bool IsGameForeground() override { return s_.Desktop().ForegroundWindow() == s_.Browser().Frame(); }
+  void BringGameToFront() override {}
+  bool IsZoomResetPending() override { return false; }
+  BoardString ReadBoard() override { return DefaultBoard(); }
+  bool PlayActions(const ActionList&) override { return true; }
+  int ReadTokenCount() override { return static_cast<int>(s_.Game().State().tokens); }
+  int ReadLastWin() override { return static_cast<int>(s_.Game().State().lastResult); }
+  int ReadAward() override { return static_cast<int>(s_.Game().State().award); }
+  bool LeftThirdFlag() override {
+    const grunzel::GameState g = s_.Game().State();
+    if (g.screen != grunzel::Screen::GameOver) return false;
+    const Point o = s_.Browser().PageToWindow(Point{g.origin.x, g.origin.y});
+    return o.x < s_.Desktop().ScreenRect(s_.Browser().Frame()).Width() / 3;
+  }
+
+ private:
+  SimSession& s_;
+};
+
+/// Which cell of the machine a window point is the centre of; -1 for none.
+int CellAt(SimSession& s, Point window) {
+  for (int i = 0; i < 15; ++i) {
+    const grunzel::Spot c = grunzel::layout::CellCentre(i % 5, i / 5);
+    const grunzel::Spot o = grunzel::layout::kSlotOrigin;
+    if (s.Browser().PageToWindow(Point{o.x + c.x, o.y + c.y}) == window) return i;
+  }
+  return -1;
+}
+
+struct Findings {
+  int boards = 0;
+  int unlocatedBoards = 0;
+  int boardMisreads = 0;
+  int numbers = 0;
+  int numberMisreads = 0;
+  int clickMismatches = 0;
+  int strayClicks = 0;
+  int haloMoves = 0;
+  int haloMovesNotPaying = 0;
+  int pointerNotBack = 0;
+  std::map<std::string, int> passed;  // what the program pressed, by screen
+};
+
+/// Checks one played list against the clicks the game logged for it.
+void CheckPlay(SimSession& s, const PlayRecord& r, Findings& f) {
+  const auto& clicks = s.Game().Clicks();
+  const std::size_t n = r.endClick - r.firstClick;
+  const auto click = [&](std::size_t k) -> const grunzel::ClickRecord& { return clicks[r.firstClick + k]; };
+  const auto fail = [&](const char* why) {
+    ++f.clickMismatches;
+    ADD_FAILURE() << why << " at " << r.timeMs << " ms";
+  };
+  if (r.actions.empty() || !r.located) {
+    // Nothing to do, or the game was lost since the reading (a new screen
+    // that the next locate step finds): nothing may be clicked.
+    if (n != 0) fail("clicks without an action or without the game");
+    return;
+  }
+  ASSERT_EQ(r.actions.size(), 1u) << "the engine plays one action at a time";
+  const int a = r.actions[0];
+  if (a != kPlayMove) {
+    if (n != 1 || click(0).target != grunzel::Target::Control || click(0).index != a || !click(0).acted)
+      return fail("a control click missed its control");
+    ++f.passed[std::string("control ") + std::to_string(a)];
+    if (r.pointerAfter != r.pointerBefore) ++f.pointerNotBack;
+    return;
+  }
+  if (r.move.second == kNoPoint) {  // a pick
+    if (n != 1 || click(0).target != grunzel::Target::PickItem || !click(0).acted) return fail("a pick missed");
+    const auto& picks = r.before.picks;
+    const std::size_t index = static_cast<std::size_t>(click(0).index);
+    if (index >= picks.size() ||
+        s.Browser().PageToWindow(Point{picks[index].centre.x, picks[index].centre.y}) != r.move.first)
+      return fail("picked another item than the engine chose");
+    ++f.passed["pick"];
+    return;
+  }
+  // A halo move: the halo once, the target cell three times, the first of
+  // which drops the halo and pays.
+  ++f.haloMoves;
+  const int target = CellAt(s, r.move.second);
+  if (n != 4 || click(0).target != grunzel::Target::Halo || target < 0) return fail("a halo move missed");
+  for (std::size_t k = 1; k < 4; ++k)
+    if (click(k).target != grunzel::Target::Cell || click(k).index != target) return fail("a halo target missed");
+  if (click(1).effect.find("in a row pays") == std::string::npos) ++f.haloMovesNotPaying;
+  if (r.pointerAfter != r.pointerBefore) ++f.pointerNotBack;
+  ++f.passed["halo move"];
+}
+
+TEST(AutoPlay, LongRunAgainstTheGamesOwnRecord) {
+  SessionOptions o;
+  o.seed = 2026;
+  o.settings.AlwaysPlayAgain = true;
+  // Lines and bet the game does not start with: the program steps them.
+  o.settings.lines = 5;
+  o.settings.betper = 2;
+  SimSession s(o);
+  Findings f;
+
+  // A second, perfect reader's statistics: the game's record by the same rules.
+  HeadlessWindow shadowWindow;
+  TruthPort truth(s);
+  Statistics shadow(truth, shadowWindow);
+
+  s.SetReadListeners(
+      [&](const BoardString& board) {
+        ++f.boards;
+        const grunzel::GameState g = s.Game().State();
+        shadow.UpdateStatistics(truth::ExpectedBoard(g, s.GetSettings()));
+        if (!GameLocateState().located) {
+          ++f.unlocatedBoards;
+          return;
+        }
+        const Point origin = s.Browser().PageToWindow(Point{g.origin.x, g.origin.y});
+        if (board != truth::ExpectedBoard(g, s.GetSettings()) || s.Core().Screen().Origin() != origin) {
+          ++f.boardMisreads;
+          ADD_FAILURE() << "read " << board << " on " << truth::ExpectedBoard(g, s.GetSettings()) << " at "
+                        << s.Now() << " ms";
+        }
+      },
+      [&](const char* what, int value) {
+        ++f.numbers;
+        const grunzel::GameState g = s.Game().State();
+        const std::string w = what;
+        const long long shown = w == "tokens" ? g.tokens : w == "last win" ? g.lastResult : g.award;
+        if (value != shown) {
+          ++f.numberMisreads;
+          ADD_FAILURE() << what << " read " << value << ", shown " << shown;
+        }
+      });
+  s.SetPlayListener([&](const PlayRecord& r) { CheckPlay(s, r, f); });
+
+  s.Start();
+  s.RunFor(1000);
+  s.PressAutoPlay();
+  ASSERT_TRUE(s.Core().Controller().IsAutoPlay());
+  // At least the spins asked for, and on until every kind of screen was passed.
+  const char* kinds[] = {"control 0", "control 1", "control 2", "control 7", "control 8", "control 9", "pick",
+                         "halo move", "control 6", "control 5", "control 4"};
+  const bool done = s.RunUntil(
+      [&] {
+        if (s.Core().GetStatistics().Spins() < kSpins) return false;
+        if (!kEveryScreen) return true;
+        for (const char* k : kinds)
+          if (f.passed[k] == 0) return false;
+        return true;
+      },
+      48ull * 3600 * 1000, 1000);
+  EXPECT_TRUE(done) << "every kind of screen passed within two days of play";
+  EXPECT_TRUE(s.Core().Controller().IsAutoPlay());
+
+  std::size_t attributed = 0;
+  for (const auto& r : s.Plays()) attributed += r.endClick - r.firstClick;
+  f.strayClicks = static_cast<int>(s.Game().Clicks().size() - attributed);
+
+  std::printf("autoplay seed %llu: %.1f min virtual, %d spins counted, game %d, %zu clicks, %zu lists played\n",
+              static_cast<unsigned long long>(o.seed), static_cast<double>(s.Now()) / 60000.0,
+              s.Core().GetStatistics().Spins(), s.Game().State().gameNumber, s.Game().Clicks().size(),
+              s.Plays().size());
+  std::printf("  %d boards (%d while the game was being found), %d misread; %d numbers, %d misread\n", f.boards,
+              f.unlocatedBoards, f.boardMisreads, f.numbers, f.numberMisreads);
+  std::printf("  passed:");
+  for (const auto& [what, count] : f.passed) std::printf(" %s %d,", what.c_str(), count);
+  std::printf("\n  halo moves %d (%d not paying), pointer not back %d, stray clicks %d\n", f.haloMoves,
+              f.haloMovesNotPaying, f.pointerNotBack, f.strayClicks);
+  std::printf("  program %s %s %s; game's record Spins: %d Best: %d Tokens: %d\n", s.Window().StatusText(2).c_str(),
+              s.Window().StatusText(3).c_str(), s.Window().StatusText(4).c_str(), shadow.Spins(), shadow.Best(),
+              shadow.Tokens());
+
+  EXPECT_EQ(f.boardMisreads, 0);
+  EXPECT_EQ(f.numberMisreads, 0);
+  EXPECT_EQ(f.clickMismatches, 0);
+  EXPECT_EQ(f.strayClicks, 0);
+  EXPECT_EQ(f.haloMovesNotPaying, 0);
+  EXPECT_EQ(f.pointerNotBack, 0);
+  EXPECT_EQ(s.Core().GetStatistics().Spins(), shadow.Spins());
+  EXPECT_EQ(s.Core().GetStatistics().Best(), shadow.Best());
+  EXPECT_EQ(s.Core().GetStatistics().Tokens(), shadow.Tokens());
+  EXPECT_GE(shadow.Spins(), kSpins);
+}
+
+}  // namespace
+}  // namespace trufflo

@@ -189,6 +189,8 @@ class Game {
   std::uint64_t Version() const { return version_; }
   /// Every click so far, oldest first.
   const std::vector<ClickRecord>& Clicks() const { return clicks_; }
+  /// Empties the click log (long runs that look only at recent clicks).
+  void ForgetClicks() { clicks_.clear(); }
 
   /// The game's inner state, as the drawing code reads it.
   const World& Inner() const { return world_; }

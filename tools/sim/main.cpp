@@ -6,10 +6,15 @@
 //
 //   trufflo-sim [--spins N] [--seed S] [--speed K] [--family chrome|mozilla|ie|edge]
 //               [--play-again on|off] [--hours H] [--log N] [--threads]
-//               [--png DIR] [--png-every N]
+//               [--png DIR] [--png-every N] [--soak]
+//
+// --soak prints every 1,000 spins the virtual time and the process's resident
+// memory, and fails (exit status 1) when the game stays unchanged through
+// many AutoPlay steps in a row: a stuck program.
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
 #include <string>
 
 #include "grunzel/game.h"
@@ -21,7 +26,13 @@ using trufflo::simrun::PlayRecord;
 using trufflo::simrun::SessionOptions;
 using trufflo::simrun::SimSession;
 
+/// AutoPlay steps in a row that may leave the game as it was before a
+/// program counts as stuck: every screen is left, and every spin ends,
+/// long before.
+constexpr int kStuckPlays = 60;
+
 struct Args {
+  bool soak = false;
   int spins = 100;
   SessionOptions session;
   double hours = 24.0;
@@ -34,7 +45,7 @@ int Usage() {
   std::fprintf(stderr,
                "usage: trufflo-sim [--spins N] [--seed S] [--speed 1..10] [--family chrome|mozilla|ie|edge]\n"
                "                   [--play-again on|off] [--hours H] [--log N] [--threads] [--png DIR] "
-               "[--png-every N]\n");
+               "[--png-every N] [--soak]\n");
   return 2;
 }
 
@@ -51,6 +62,10 @@ bool Parse(int argc, char** argv, Args& a) {
     const std::string opt = argv[i];
     if (opt == "--threads") {
       a.session.engineThread = true;
+      continue;
+    }
+    if (opt == "--soak") {
+      a.soak = true;
       continue;
     }
     if (i + 1 >= argc) return false;
@@ -89,6 +104,15 @@ bool Parse(int argc, char** argv, Args& a) {
   return true;
 }
 
+/// The resident memory of this process in KiB (0 where it cannot be read).
+long ResidentKiB() {
+  std::ifstream statm("/proc/self/statm");
+  long pages = 0;
+  long resident = 0;
+  if (!(statm >> pages >> resident)) return 0;
+  return resident * 4;
+}
+
 std::string Actions(const trufflo::ActionList& actions) {
   std::string s;
   for (int a : actions) s += (s.empty() ? "" : ",") + std::to_string(a);
@@ -116,9 +140,10 @@ int main(int argc, char** argv) {
   if (!Parse(argc, argv, a)) return Usage();
   if (!a.pngDir.empty() && a.pngEvery == 0) a.pngEvery = 100;
 
+  if (a.soak) a.session.keepPlays = false;
   SimSession s(a.session);
   int logged = 0;
-  s.SetPlayListener([&](const PlayRecord& r) {
+  auto log = [&](const PlayRecord& r) {
     if (logged >= a.logLines) return;
     ++logged;
     const auto& clicks = s.Game().Clicks();
@@ -127,11 +152,33 @@ int main(int argc, char** argv) {
       what += (what.empty() ? "" : "; ") + clicks[i].effect;
     std::printf("%9.1f s  %-16s played %-5s -> %s\n", static_cast<double>(r.timeMs) / 1000.0,
                 ScreenName(r.before.screen), Actions(r.actions).c_str(), what.empty() ? "(no click)" : what.c_str());
+  };
+
+  // A stuck program: the game's picture unchanged through many plays in a row.
+  std::uint64_t lastVersion = 0;
+  int unchanged = 0;
+  int longestUnchanged = 0;
+  bool stuck = false;
+  int gameSpins = 0;
+  long clicksLogged = 0;
+  s.SetPlayListener([&, log = std::move(log)](const PlayRecord& r) {
+    log(r);
+    const auto& clicks = s.Game().Clicks();
+    for (std::size_t i = r.firstClick; i < r.endClick && i < clicks.size(); ++i) {
+      ++clicksLogged;
+      if (clicks[i].acted && clicks[i].target == grunzel::Target::Control && clicks[i].index == 6) ++gameSpins;
+    }
+    const std::uint64_t v = s.Game().Version();
+    unchanged = v == lastVersion ? unchanged + 1 : 0;
+    lastVersion = v;
+    if (unchanged > longestUnchanged) longestUnchanged = unchanged;
+    if (unchanged >= kStuckPlays) stuck = true;
   });
 
   s.Start();
   s.RunFor(1000);
   s.PressAutoPlay();
+  int nextReport = 1000;
   const auto limit = static_cast<std::uint64_t>(a.hours * 3600.0 * 1000.0);
   int nextPng = a.pngEvery;
   int pictures = 0;
@@ -143,22 +190,34 @@ int main(int argc, char** argv) {
           if (s.SaveScreenPng(path)) ++pictures;
           nextPng += a.pngEvery;
         }
-        return spins >= a.spins || !s.Core().Controller().IsAutoPlay();
+        if (a.soak && spins >= nextReport) {
+          std::printf("%8d spins  %8.1f min virtual  resident %ld KiB\n", spins,
+                      static_cast<double>(s.Now()) / 60000.0, ResidentKiB());
+          std::fflush(stdout);
+          nextReport += 1000;
+          s.Game().ForgetClicks();
+        }
+        return spins >= a.spins || !s.Core().Controller().IsAutoPlay() || stuck;
       },
       limit, 1000);
 
   const grunzel::GameState g = s.Game().State();
-  int gameSpins = 0;
-  for (const auto& c : s.Game().Clicks())
-    if (c.acted && c.target == grunzel::Target::Control && c.index == 6) ++gameSpins;
   std::printf("\nvirtual time %.1f min, AutoPlay %s\n", static_cast<double>(s.Now()) / 60000.0,
               s.Core().Controller().IsAutoPlay() ? "running" : "stopped");
   std::printf("program: %s  %s  %s  (status \"%s\")\n", s.Window().StatusText(2).c_str(),
               s.Window().StatusText(3).c_str(), s.Window().StatusText(4).c_str(), s.Window().StatusText(0).c_str());
-  std::printf("game:    game %d, %s, tokens %lld, %d spins pressed, %zu clicks logged\n", g.gameNumber,
-              ScreenName(g.screen), static_cast<long long>(g.tokens), gameSpins, s.Game().Clicks().size());
-  std::printf("plays:   %zu action lists\n", s.Plays().size());
+  std::printf("game:    game %d, %s, tokens %lld, %d spins pressed, %ld clicks\n", g.gameNumber,
+              ScreenName(g.screen), static_cast<long long>(g.tokens), gameSpins, clicksLogged);
+  if (!a.soak) std::printf("plays:   %zu action lists\n", s.Plays().size());
   if (pictures > 0) std::printf("pictures: %d in %s\n", pictures, a.pngDir.c_str());
   if (!done) std::printf("stopped at the time limit before %d spins\n", a.spins);
+  if (a.soak) {
+    std::printf("soak: longest run of plays without a change of the game: %d (stuck at %d)\n", longestUnchanged,
+                kStuckPlays);
+    if (stuck || !done || s.Core().GetStatistics().Spins() < a.spins) {
+      std::printf("soak FAILED: %s\n", stuck ? "the program is stuck" : "the spins were not reached");
+      return 1;
+    }
+  }
   return 0;
 }

@@ -27,7 +27,7 @@ sim::BrowserOptions SessionOptions::DefaultBrowser() {
 }
 
 SimSession::SimSession(const SessionOptions& options)
-    : platform_(options.screenWidth, options.screenHeight), settings_(options.settings) {
+    : platform_(options.screenWidth, options.screenHeight), settings_(options.settings), keepPlays_(options.keepPlays) {
   // One program per process: nothing may be left of an earlier session.
   GameLocateState() = LocateState{};
   BoardReaderState() = ReaderState{};
@@ -77,6 +77,7 @@ SimSession::SimSession(const SessionOptions& options)
     r.firstClick = page_->GetGame().Clicks().size();
     r.pointerBefore = platform_.Desktop().CursorPos();
     r.located = core_->Screen().IsGameValid();
+    if (!keepPlays_) plays_.clear();
     plays_.push_back(std::move(r));
   };
   observer.afterPlay = [this](const ActionList&) {

@@ -34,6 +34,9 @@ struct SessionOptions {
   /// Runs the engine's search on a thread of its own, as the program does;
   /// off, the search runs inside the call and a run repeats exactly.
   bool engineThread = false;
+  /// Keeps the record of every list played (Plays()); off, only the last
+  /// one is kept, so that a long run holds no growing record of itself.
+  bool keepPlays = true;
 
   /// A Chrome window sized to the game's page, at the screen's left.
   static sim::BrowserOptions DefaultBrowser();
@@ -84,7 +87,7 @@ class SimSession {
   WindowId OwnWindow() const { return ownWindow_; }
   std::uint64_t Now() { return platform_.Desktop().GetClock().Elapsed(); }
 
-  /// Every action list played so far.
+  /// Every action list played so far (the last one only without keepPlays).
   const std::vector<PlayRecord>& Plays() const { return plays_; }
   /// Called after each played list with its record (for logs).
   void SetPlayListener(std::function<void(const PlayRecord&)> listener) { playListener_ = std::move(listener); }
@@ -105,6 +108,7 @@ class SimSession {
   GameModel model_;
   sim::VirtualTimerHost* timers_ = nullptr;  // owned by the core
   std::unique_ptr<AppCore> core_;
+  bool keepPlays_ = true;
   std::vector<PlayRecord> plays_;
   std::function<void(const PlayRecord&)> playListener_;
   std::function<void(const BoardString&)> boardListener_;

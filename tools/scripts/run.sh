@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Runs Trufflo beside the stand-in game. The main window does not exist yet:
-# for now this builds everything and draws what there is to see, the stand-in
-# game's screens and the program's skin with its buttons, as PNG pictures.
+# Runs Trufflo beside the stand-in game. The desktop window comes with the
+# frontend; until then this plays the stand-in on the simulated desktop in
+# virtual time (trufflo-sim), with pictures of the screen as it plays, and
+# draws the stand-in game's screens and the program's skin as PNG pictures.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
 cd "$root"
@@ -16,6 +17,8 @@ build/run/tools/preview/grunzel_preview "$out/game" >/dev/null
 art_scratch=$(mktemp -d)
 build/run/tools/art/trufflo_art "$art_scratch" --preview "$out/art" >/dev/null
 rm -rf "$art_scratch"
+mkdir -p "$out/play"
+build/run/tools/sim/trufflo-sim --spins 300 --log 25 --png "$out/play" --png-every 100 "$@"
 echo "Pictures of the stand-in game's screens: $out/game"
 echo "The program's window (skin and buttons):  $out/art"
-echo "The main window is not built yet; once it is, this command starts Trufflo beside the stand-in game."
+echo "The simulated screen while Trufflo plays: $out/play"

@@ -5,6 +5,7 @@
 #include "common/png_writer.h"
 #include "game/game_screen.h"
 #include "game/matching.h"
+#include "game/templates.h"
 #include "grunzel/sim_page.h"
 
 namespace trufflo::simrun {
@@ -14,6 +15,7 @@ namespace {
 /// The program's window: the skin's size, at the screen's right edge.
 constexpr int kOwnWidth = 227;
 constexpr int kOwnHeight = 328;
+constexpr int kSkinPicture = 156;
 
 }  // namespace
 
@@ -45,6 +47,8 @@ SimSession::SimSession(const SessionOptions& options)
   own.activate = false;
   own.program = "trufflo";
   ownWindow_ = platform_.Desktop().AddWindow(own);
+  // The window shows its skin (the frontend adds texts and buttons).
+  if (const BitmapPtr skin = LoadTemplate(kSkinPicture)) platform_.Desktop().SetContent(ownWindow_, *skin);
 
   AppCore::Options o{platform_, settings_, window_, nullptr, kNoWindow, {}, {}, {}, nullptr};
   o.timers = [this](TimerSink& sink) {

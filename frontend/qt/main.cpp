@@ -1,0 +1,75 @@
+// CBaseTemplateApp: Trufflo's start. The main window's whole life is the
+// application's: when it closes, the program ends.
+//
+//   trufflo [--platform sim|null] [--seed S]
+//
+// The platform is the desktop the program looks at and plays on; "sim" is a
+// simulated desktop with the stand-in game in a browser, for where no real
+// game is at hand.
+#include <QApplication>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <string>
+
+#include "main_window.h"
+#include "platform/loader.h"
+#include "sim_world.h"
+#include "ui/paths.h"
+
+namespace {
+
+struct Args {
+  std::string platform = "sim";
+  std::uint64_t seed = 1;
+};
+
+bool Parse(int argc, char** argv, Args& a) {
+  for (int i = 1; i < argc; ++i) {
+    const std::string opt = argv[i];
+    if (i + 1 >= argc) return false;
+    const char* value = argv[++i];
+    if (opt == "--platform") {
+      a.platform = value;
+    } else if (opt == "--seed") {
+      char* end = nullptr;
+      a.seed = std::strtoull(value, &end, 10);
+      if (end == value || *end != '\0') return false;
+    } else {
+      return false;
+    }
+  }
+  return true;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  QApplication app(argc, argv);
+  QApplication::setApplicationName("Trufflo");
+  Args args;
+  if (!Parse(argc, argv, args)) {
+    std::fprintf(stderr, "usage: trufflo [--platform sim|null] [--seed S]\n");
+    return 2;
+  }
+
+  std::unique_ptr<trufflo::qt::SimWorld> world;
+  std::unique_ptr<trufflo::Platform> loaded;
+  trufflo::Platform* platform = nullptr;
+  if (args.platform == "sim") {
+    world = std::make_unique<trufflo::qt::SimWorld>(args.seed);
+    platform = &world->Platform();
+  } else {
+    loaded = trufflo::LoadPlatform(args.platform);
+    platform = loaded.get();
+  }
+
+  const std::string directory = trufflo::GetAppDirectory();
+  trufflo::qt::CBaseTemplateDlg::Environment env{*platform, trufflo::AppSettings(),
+                                                  trufflo::MakeFullPath(directory, "Zembrik.ini"), directory,
+                                                  trufflo::SupportPages{}, {}};
+  trufflo::qt::CBaseTemplateDlg window(env);
+  window.OnInitDialog();
+  window.show();
+  return app.exec() == 0 ? 0 : 1;
+}

@@ -1,0 +1,100 @@
+#pragma once
+// CBaseTemplateDlg: Trufflo's main window. The skinned dialog with the
+// display panel, the menu bar, the tray icon and the About box, driving the
+// whole program (AppCore) from Qt timers on the user-interface thread.
+#include <QSystemTrayIcon>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "app/app_core.h"
+#include "app/support_library.h"
+#include "skin_dialog.h"
+#include "ui/settings.h"
+
+class QMenu;
+
+namespace trufflo {
+class PalloDisplay;
+}
+
+namespace trufflo::qt {
+
+class DisplayWidget;
+class QtTimerHost;
+
+/// The title every window of the program carries.
+inline constexpr const char* kMainTitle = "Trufflo 2.4 - Vossa version";
+
+/// Menu and tray command identifiers.
+enum Command : int {
+  kProgramOptions = 32771,
+  kRequestFeature = 32772,
+  kAbout = 32774,
+  kWebsite = 32775,
+  kBugReport = 32777,
+  kRoomTopics = 32778,
+  kRoomTeens = 32779,
+  kInstructions = 32781,
+  kRoom20s = 32782,
+  kRoom30s = 32783,
+  kRoom40s = 32784,
+  kRoom50 = 32785,
+  kTrayRestore = 32789,
+  kTrayOptions = 32791,
+  kAppExit = 57665,
+};
+
+class CBaseTemplateDlg final : public CSkinDialog {
+  Q_OBJECT
+ public:
+  struct Environment {
+    Platform& platform;
+    Settings& settings;
+    /// The settings file ("Zembrik.ini" beside the executable).
+    std::string iniPath;
+    /// The folder the start-up sound's relative name is taken from.
+    std::string appDirectory;
+    SupportPages pages;
+    /// Runs the options dialog on the settings; true when it ended with OK
+    /// (the file was written). Empty: the menu entry does nothing.
+    std::function<bool(QWidget* parent)> runOptions;
+  };
+
+  explicit CBaseTemplateDlg(const Environment& env, QWidget* parent = nullptr);
+  ~CBaseTemplateDlg() override;
+
+  /// The main window's initialisation, in its order: looks, settings,
+  /// always on top, the start-up sound, the first texts, the layout, the
+  /// rescale above 96 dpi, and the two timers.
+  void OnInitDialog();
+
+  AppCore& Core() { return *core_; }
+  PalloDisplay& Panel();
+  DisplayWidget* PanelWidget() { return panelWidget_; }
+  QSystemTrayIcon& Tray() { return tray_; }
+  QMenu* TrayMenu() { return trayMenu_; }
+  /// Runs a menu or tray command by its identifier.
+  void OnCommand(int id);
+
+ protected:
+  void closeEvent(QCloseEvent* event) override;
+  void changeEvent(QEvent* event) override;
+
+ private:
+  void BuildMenus();
+  void OnTrayActivated(QSystemTrayIcon::ActivationReason reason);
+  void HideToTray();
+  void Restore();
+  void ApplyAlwaysOnTop(bool activate);
+  void Rescale();
+
+  Environment env_;
+  SupportLibrary support_;
+  DisplayWidget* panelWidget_ = nullptr;
+  std::unique_ptr<AppCore> core_;
+  QSystemTrayIcon tray_;
+  QMenu* trayMenu_ = nullptr;
+};
+
+}  // namespace trufflo::qt

@@ -1,0 +1,29 @@
+#include "sim_world.h"
+
+#include "grunzel/sim_page.h"
+
+namespace trufflo::qt {
+
+SimWorld::SimWorld(std::uint64_t seed) : page_(std::make_unique<grunzel::GamePage>(seed)) {
+  sim::BrowserOptions o;
+  const sim::BrowserLook look;
+  o.outer = Rect{20, 20, 20 + 848 + look.border.left + look.border.right,
+                 20 + 600 + look.border.top + look.titleBar + look.toolbar + look.border.bottom};
+  browser_ = std::make_unique<sim::SimBrowser>(platform_.Desktop(), *page_, o);
+  real_.start();
+  ticker_.setInterval(15);
+  QObject::connect(&ticker_, &QTimer::timeout, this, [this] { Follow(); });
+  ticker_.start();
+}
+
+SimWorld::~SimWorld() = default;
+
+void SimWorld::Follow() {
+  const qint64 now = real_.elapsed();
+  auto& clock = platform_.Desktop().GetClock();
+  // Sleeps inside a click already moved virtual time on; it never goes back.
+  const std::uint64_t target = static_cast<std::uint64_t>(now);
+  if (target > clock.Elapsed()) clock.Advance(target - clock.Elapsed());
+}
+
+}  // namespace trufflo::qt

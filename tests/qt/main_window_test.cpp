@@ -1,0 +1,159 @@
+// The Qt main window: the skin and its texts, the picture buttons' looks,
+// Collapse, the menus and their commands, the tray, and the About box.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QMenu>
+#include <QMenuBar>
+#include <QTest>
+
+#include "about_dlg.h"
+#include "bitmap_btn.h"
+#include "main_window.h"
+#include "platform/sim/sim_platform.h"
+#include "ui/settings.h"
+
+namespace trufflo::qt {
+namespace {
+
+/// A main window on an empty simulated desktop, settings from a file that
+/// does not exist (the defaults).
+struct Window {
+  Window() : env{platform, settings, "/nonexistent/Zembrik.ini", "/nonexistent", SupportPages{}, {}} {
+    settings = Settings{};
+    window = std::make_unique<CBaseTemplateDlg>(env);
+    window->OnInitDialog();
+  }
+  sim::SimPlatform platform{800, 600};
+  Settings settings;
+  CBaseTemplateDlg::Environment env;
+  std::unique_ptr<CBaseTemplateDlg> window;
+};
+
+TEST(MainWindow, TitleTextsAndButtonsAfterStart) {
+  Window w;
+  EXPECT_EQ(w.window->windowTitle().toStdString(), "Trufflo 2.4 - Vossa version");
+  EXPECT_EQ(w.window->Client()->size(), QSize(227, 328));
+  EXPECT_EQ(w.window->StatusText(2).toStdString(), "Spins: 0");
+  EXPECT_EQ(w.window->StatusText(3).toStdString(), "Best: 0");
+  EXPECT_EQ(w.window->StatusText(4).toStdString(), "Tokens: 0");
+  EXPECT_FALSE(w.window->SetStatusText(5, "x", true));
+  // Status places from the client size.
+  EXPECT_EQ(w.window->StatusRect(0), QRect(QPoint(9, 328 - 19), QPoint(227 - 75 - 1, 328 - 2 - 1)));
+  EXPECT_EQ(w.window->StatusRect(4), QRect(QPoint(227 - 218, 328 - 119), QPoint(227 - 5 - 1, 328 - 104 - 1)));
+  // Buttons in their places with their pictures; Show Hint starts lit.
+  EXPECT_EQ(w.window->Button(kShowHintButton)->geometry(), QRect(2, 233, 111, 34));
+  EXPECT_EQ(w.window->Button(kCollapseButton)->geometry(), QRect(114, 269, 111, 34));
+  EXPECT_EQ(w.window->Button(kAutoPlayButton)->ShownPicture(), 150);
+  EXPECT_EQ(w.window->Button(kShowHintButton)->ShownPicture(), 148) << "the default button starts lit";
+  EXPECT_EQ(w.window->Button(kPlayHintButton)->ShownPicture(), 144);
+  EXPECT_EQ(w.window->Button(kCollapseButton)->ShownPicture(), 138);
+  EXPECT_EQ(w.window->TextFont()->pixelSize(), 13) << "10 points at 96 pixels per inch";
+}
+
+TEST(MainWindow, LooksOfTheButtons) {
+  Window w;
+  CBitmapBtn* autoPlay = w.window->Button(kAutoPlayButton);
+  autoPlay->setDown(true);
+  EXPECT_EQ(autoPlay->ShownPicture(), 152);
+  autoPlay->setDown(false);
+  w.window->ShowAutoPlayState(true);
+  EXPECT_EQ(autoPlay->ShownPicture(), 153);
+  autoPlay->setDown(true);
+  EXPECT_EQ(autoPlay->ShownPicture(), 155);
+  autoPlay->setDown(false);
+  EXPECT_FALSE(w.window->Button(kShowHintButton)->isEnabled());
+  EXPECT_EQ(w.window->Button(kPlayHintButton)->ShownPicture(), 162);
+  w.window->ShowAutoPlayState(false);
+  EXPECT_TRUE(w.window->Button(kShowHintButton)->isEnabled());
+  EXPECT_EQ(autoPlay->ShownPicture(), 150);
+}
+
+TEST(MainWindow, CollapseAndExpand) {
+  Window w;
+  const Rect before = w.window->WindowRect();
+  w.window->Core().OnCollapse();
+  EXPECT_FALSE(w.window->IsExpanded());
+  EXPECT_EQ(w.window->CollapseOffset(), 232);
+  EXPECT_EQ(w.window->Button(kCollapseButton)->ShownPicture(), 141);
+  EXPECT_FALSE(w.window->Button(kShowHintButton)->isEnabled());
+  EXPECT_EQ(w.window->Button(kShowHintButton)->geometry().top(), 233 - 232);
+  EXPECT_EQ(w.window->WindowRect().Height(), before.Height() - 232);
+  w.window->Core().OnCollapse();
+  EXPECT_TRUE(w.window->IsExpanded());
+  EXPECT_EQ(w.window->WindowRect().Height(), before.Height());
+  EXPECT_EQ(w.window->Button(kCollapseButton)->ShownPicture(), 138);
+}
+
+/// The menu bar's entries, "menu/item" → command.
+std::map<std::string, int> MenuEntries(CBaseTemplateDlg& w) {
+  std::map<std::string, int> out;
+  for (QMenuBar* bar : w.findChildren<QMenuBar*>()) {
+    for (QAction* top : bar->actions()) {
+      for (QAction* a : top->menu()->actions()) {
+        if (!a->isSeparator()) out[top->text().toStdString() + "/" + a->text().toStdString()] = a->data().toInt();
+      }
+    }
+  }
+  return out;
+}
+
+TEST(MainWindow, MenusAndTheirCommands) {
+  Window w;
+  const auto entries = MenuEntries(*w.window);
+  const std::map<std::string, int> expected = {
+      {"Options/Program options", 32771}, {"Options/Request a feature", 32772}, {"Rooms/Topics", 32778},
+      {"Rooms/Teens", 32779},            {"Rooms/20s", 32782},                  {"Rooms/30s", 32783},
+      {"Rooms/40s", 32784},              {"Rooms/50+", 32785},                  {"Help/About Trufflo", 32774},
+      {"Help/Website", 32775},           {"Help/Instructions", 32781},          {"Help/&Submit a bug report", 32777}};
+  EXPECT_EQ(entries, expected);
+  QStringList tray;
+  for (QAction* a : w.window->TrayMenu()->actions())
+    if (!a->isSeparator()) tray << a->text();
+  EXPECT_EQ(tray, (QStringList{"Restore", "Options", "Exit"}));
+
+  w.window->OnCommand(kRoom50);
+  w.window->OnCommand(kRoomTopics);
+  ASSERT_EQ(w.platform.GetShell().OpenedUrls().size(), 2u);
+  EXPECT_NE(w.platform.GetShell().OpenedUrls()[0].find("/games/grunzel?tab=50"), std::string::npos);
+  EXPECT_EQ(w.platform.GetShell().OpenedUrls()[0].find("tab=50+"), std::string::npos);
+  EXPECT_NE(w.platform.GetShell().OpenedUrls()[1].find("tab=topics"), std::string::npos);
+}
+
+TEST(MainWindow, MinimiseToTrayAndBack) {
+  Window w;
+  w.settings.MinimizeToTray = true;
+  w.window->show();
+  w.window->showMinimized();
+  QTest::qWait(400);
+  EXPECT_FALSE(w.window->isVisible()) << "hidden about 100 ms after minimising";
+  w.window->OnCommand(kTrayRestore);
+  EXPECT_TRUE(w.window->isVisible());
+  EXPECT_FALSE(w.window->Tray().isVisible());
+}
+
+TEST(AboutBox, LinksOnlyOverTheirAreas) {
+  sim::SimPlatform platform{100, 100};
+  CAboutDlg about(platform.GetShell(), SupportPages{});
+  EXPECT_EQ(about.windowTitle().toStdString(), "About Trufflo");
+  const QRect web = about.WebsiteLinkRect();
+  const QRect contact = about.ContactLinkRect();
+  QTest::mouseClick(&about, Qt::LeftButton, Qt::NoModifier, web.center());
+  QTest::mouseClick(&about, Qt::LeftButton, Qt::NoModifier, contact.center());
+  QTest::mouseClick(&about, Qt::LeftButton, Qt::NoModifier, QPoint(web.center().x(), web.top() - 10));
+  const auto& urls = platform.GetShell().OpenedUrls();
+  ASSERT_EQ(urls.size(), 2u) << "the labels above the links open nothing";
+  EXPECT_NE(urls[1].find("/contact-support.php"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace trufflo::qt
+
+int main(int argc, char** argv) {
+  // No display is needed: the windows are drawn off-screen.
+  qputenv("QT_QPA_PLATFORM", "offscreen");
+  QApplication app(argc, argv);
+  ::testing::InitGoogleTest(&argc, argv);
+  return RUN_ALL_TESTS();
+}

@@ -70,13 +70,13 @@ AppCore::AppCore(const Options& options)
       model_(options.model != nullptr ? *options.model : SharedGameModel()),
       engine_(std::make_unique<Engine>(model_, options.random, options.engineLauncher)),
       screen_(std::make_unique<GameScreen>(platform_, settings_, model_)),
-      panel_([this] { return engine_->ChosenMove(); }),
+      panel_(std::make_unique<PalloDisplay>(settings_, [this] { return engine_->ChosenMove(); })),
       screenPort_(std::make_unique<ScreenPort>(*screen_)),
       desktop_(std::make_unique<DesktopAdapter>(platform_, options.isAutoPlayButtonAt)),
       statistics_(std::make_unique<Statistics>(*screenPort_, window_)) {
   timers_ = options.timers(*this);
   controller_ = std::make_unique<PlayController>(PlayController::Parts{
-      *engine_, settings_, *screenPort_, panel_, window_, *desktop_, *timers_, platform_.GetClock(), *statistics_});
+      *engine_, settings_, *screenPort_, *panel_, window_, *desktop_, *timers_, platform_.GetClock(), *statistics_});
   screen_->SetOwnWindow(options.ownWindow);
   PlayContext play;
   play.autoPlay = [this] { return controller_->IsAutoPlay(); };

@@ -1,13 +1,12 @@
 #pragma once
 // The whole program without its window: the play controller, the engine, the
-// game screen, the statistics and the display panel's state, wired together
+// game screen, the statistics and the display panel, wired together
 // through the ports, on one platform. A frontend adds its window (a
 // MainWindowPort), its timers and its event loop; the command-line runner
 // and the tests add a headless window and virtual-time timers.
 #include <functional>
 #include <memory>
 
-#include "app/panel_state.h"
 #include "app/play_controller.h"
 #include "app/ports.h"
 #include "app/statistics.h"
@@ -15,6 +14,7 @@
 #include "platform/platform.h"
 #include "platform/timers.h"
 #include "recog/engine.h"
+#include "ui/pallo_display.h"
 #include "ui/settings.h"
 
 namespace trufflo {
@@ -81,7 +81,7 @@ class AppCore final : public TimerSink {
   Engine& GetEngine() { return *engine_; }
   GameScreen& Screen() { return *screen_; }
   Statistics& GetStatistics() { return *statistics_; }
-  PanelState& Panel() { return panel_; }
+  PalloDisplay& Panel() { return *panel_; }
   TimerHost& Timers() { return *timers_; }
   Settings& GetSettings() { return settings_; }
 
@@ -95,7 +95,7 @@ class AppCore final : public TimerSink {
   GameModel& model_;
   std::unique_ptr<Engine> engine_;
   std::unique_ptr<GameScreen> screen_;
-  PanelState panel_;
+  std::unique_ptr<PalloDisplay> panel_;
   std::unique_ptr<ScreenPort> screenPort_;
   std::unique_ptr<DesktopAdapter> desktop_;
   std::unique_ptr<Statistics> statistics_;

@@ -46,7 +46,9 @@ TEST(User, PlayHintPlaysOneMoveAndShowHintNone) {
   st.s.Core().OnShowHint();
   st.s.RunFor(5000);
   EXPECT_EQ(st.Clicks(), 0u) << "Show Hint clicks nothing";
-  EXPECT_EQ(st.s.Core().Panel().Actions(), (ActionList{0})) << "it shows PLAY";
+  // It shows PLAY: the panel holds the control and a marker on its place.
+  EXPECT_EQ(st.s.Core().Panel().Board()[0], kControlShown);
+  EXPECT_EQ(st.s.Core().Panel().Points()[0], PanelPositions()[0]) << "it shows PLAY";
 
   st.s.Core().OnPlayHint();
   st.s.RunFor(10000);

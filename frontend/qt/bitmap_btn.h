@@ -15,6 +15,8 @@ class CBitmapBtn final : public QAbstractButton {
   /// Takes the four pictures by resource number; the button goes back to idle.
   void SetBitmaps(int normal, int hover, int pressed, int disabled);
 
+  /// Lights the button or puts it out (a default button starts lit).
+  void SetLit(bool lit) { SetHighlighted(lit); }
   int Id() const { return id_; }
   bool Highlighted() const { return highlighted_; }
   /// The resource number of the picture the button shows now.

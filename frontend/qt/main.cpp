@@ -1,12 +1,18 @@
 // CBaseTemplateApp: Trufflo's start. The main window's whole life is the
 // application's: when it closes, the program ends.
 //
-//   trufflo [--platform sim|null] [--seed S]
+//   trufflo [--platform sim|null] [--seed S] [--autoplay] [--snapshot FILE --after MS]
+//
+// --autoplay presses AutoPlay once the game is found; --snapshot saves a
+// picture of the window after MS milliseconds and ends the program (for
+// demos and checks without a person at the screen).
 //
 // The platform is the desktop the program looks at and plays on; "sim" is a
 // simulated desktop with the stand-in game in a browser, for where no real
 // game is at hand.
 #include <QApplication>
+#include <QTimer>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -22,15 +28,29 @@ namespace {
 struct Args {
   std::string platform = "sim";
   std::uint64_t seed = 1;
+  bool autoplay = false;
+  std::string snapshot;
+  int afterMs = 5000;
 };
 
 bool Parse(int argc, char** argv, Args& a) {
   for (int i = 1; i < argc; ++i) {
     const std::string opt = argv[i];
+    if (opt == "--autoplay") {
+      a.autoplay = true;
+      continue;
+    }
     if (i + 1 >= argc) return false;
     const char* value = argv[++i];
     if (opt == "--platform") {
       a.platform = value;
+    } else if (opt == "--snapshot") {
+      a.snapshot = value;
+    } else if (opt == "--after") {
+      char* end = nullptr;
+      const long ms = std::strtol(value, &end, 10);
+      if (end == value || *end != '\0' || ms < 0 || ms > 86400000) return false;
+      a.afterMs = static_cast<int>(ms);
     } else if (opt == "--seed") {
       char* end = nullptr;
       a.seed = std::strtoull(value, &end, 10);
@@ -49,7 +69,7 @@ int main(int argc, char** argv) {
   QApplication::setApplicationName("Trufflo");
   Args args;
   if (!Parse(argc, argv, args)) {
-    std::fprintf(stderr, "usage: trufflo [--platform sim|null] [--seed S]\n");
+    std::fprintf(stderr, "usage: trufflo [--platform sim|null] [--seed S] [--autoplay] [--snapshot FILE --after MS]\n");
     return 2;
   }
 
@@ -71,5 +91,17 @@ int main(int argc, char** argv) {
   trufflo::qt::CBaseTemplateDlg window(env);
   window.OnInitDialog();
   window.show();
+  if (args.autoplay) {
+    // Once the heartbeat has found the game.
+    QTimer::singleShot(1500, &window, [&window] {
+      if (!window.Core().Controller().IsAutoPlay()) window.Core().OnAutoPlay();
+    });
+  }
+  if (!args.snapshot.empty()) {
+    QTimer::singleShot(args.afterMs, &window, [&window, &args] {
+      window.grab().save(QString::fromStdString(args.snapshot));
+      window.close();
+    });
+  }
   return app.exec() == 0 ? 0 : 1;
 }

@@ -109,6 +109,7 @@ void CBaseTemplateDlg::BuildMenus() {
   help->addSeparator();
   add(help, "&Submit a bug report", kBugReport);
   SetMenuBar(bar);
+  adjustSize();
 
   trayMenu_ = new QMenu(this);
   add(trayMenu_, "Restore", kTrayRestore);

@@ -4,6 +4,7 @@
 #include <QPainter>
 #include <QResizeEvent>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "qt_bitmap.h"
 
@@ -38,12 +39,15 @@ CSkinDialog::CSkinDialog(int skinId, QWidget* parent) : QDialog(parent), skin_(R
   layout->setContentsMargins(0, 0, 0, 0);
   layout->setSpacing(0);
   layout->addWidget(surface_);
+  // The window is as large as its client area (and menu bar) and follows it.
+  layout->setSizeConstraint(QLayout::SetFixedSize);
   surface_->setFixedSize(skin_.isNull() ? QSize(227, 328) : skin_.size());
   // Bound in the order the dialog binds them; Show Hint is the default button.
   autoPlay_ = new CBitmapBtn(kAutoPlayButton, false, surface_);
   playHint_ = new CBitmapBtn(kPlayHintButton, false, surface_);
   showHint_ = new CBitmapBtn(kShowHintButton, true, surface_);
   collapse_ = new CBitmapBtn(kCollapseButton, false, surface_);
+  adjustSize();
 }
 
 CSkinDialog::~CSkinDialog() = default;
@@ -59,6 +63,9 @@ void CSkinDialog::InitSkin() {
   set(playHint_, kPlayHintLook);
   set(showHint_, kShowHintLook);
   set(collapse_, kCollapseLook);
+  // The default push button shows lit until the pointer has passed over it.
+  showHint_->SetLit(true);
+  LayOutStatus(surface_->width(), surface_->height());
 }
 
 CBitmapBtn* CSkinDialog::Button(int id) {
@@ -148,9 +155,9 @@ void CSkinDialog::SetWindowRect(const Rect& r) {
   const QRect outer = frameGeometry();
   const int dw = r.Width() - outer.width();
   const int dh = r.Height() - outer.height();
-  surface_->setFixedSize(surface_->width() + dw, surface_->height() + dh);
-  move(r.left, r.top);
+  surface_->setFixedSize(std::max(0, surface_->width() + dw), std::max(0, surface_->height() + dh));
   adjustSize();
+  move(r.left, r.top);
 }
 
 Rect CSkinDialog::ButtonRect(int buttonId) {

@@ -49,6 +49,9 @@ TEST(MainWindow, TitleTextsAndButtonsAfterStart) {
   EXPECT_EQ(w.window->Button(kShowHintButton)->ShownPicture(), 148) << "the default button starts lit";
   EXPECT_EQ(w.window->Button(kPlayHintButton)->ShownPicture(), 144);
   EXPECT_EQ(w.window->Button(kCollapseButton)->ShownPicture(), 138);
+  EXPECT_EQ(w.window->TextFont(), nullptr) << "made at the first paint";
+  w.window->Client()->grab();
+  ASSERT_NE(w.window->TextFont(), nullptr);
   EXPECT_EQ(w.window->TextFont()->pixelSize(), 13) << "10 points at 96 pixels per inch";
 }
 

@@ -45,7 +45,7 @@ for stage in "${stages[@]}"; do
         bash -c "$(declare -f run_suite); jobs=$jobs; run_suite build/ci-tsan" ;;
     fuzz)
       configure build/ci-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \
-        -DTRUFFLO_FUZZ=ON -DTRUFFLO_TESTS=OFF -DTRUFFLO_BENCH=OFF
+        -DTRUFFLO_FUZZ=ON -DTRUFFLO_TESTS=OFF -DTRUFFLO_BENCH=OFF -DTRUFFLO_QT=OFF
       cmake --build build/ci-fuzz -j "$jobs"
       found=0
       while IFS= read -r target; do

@@ -20,6 +20,7 @@
 
 #include "main_window.h"
 #include "platform/loader.h"
+#include "sim_screen_view.h"
 #include "sim_world.h"
 #include "ui/paths.h"
 
@@ -65,23 +66,34 @@ bool Parse(int argc, char** argv, Args& a) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  QApplication app(argc, argv);
-  QApplication::setApplicationName("Trufflo");
   Args args;
-  if (!Parse(argc, argv, args)) {
+  const bool parsed = Parse(argc, argv, args);
+  // Qt reads "-platform" itself: it gets only the program's name.
+  int qtArgc = 1;
+  QApplication app(qtArgc, argv);
+  QApplication::setApplicationName("Trufflo");
+  if (!parsed) {
     std::fprintf(stderr, "usage: trufflo [--platform sim|null] [--seed S] [--autoplay] [--snapshot FILE --after MS]\n");
     return 2;
   }
 
   std::unique_ptr<trufflo::qt::SimWorld> world;
+  std::unique_ptr<trufflo::qt::SimScreenView> view;
   std::unique_ptr<trufflo::Platform> loaded;
   trufflo::Platform* platform = nullptr;
   if (args.platform == "sim") {
     world = std::make_unique<trufflo::qt::SimWorld>(args.seed);
     platform = &world->Platform();
-  } else {
+    view = std::make_unique<trufflo::qt::SimScreenView>(world->Platform().Desktop());
+    view->show();
+  } else if (args.platform == "null") {
     loaded = trufflo::LoadPlatform(args.platform);
     platform = loaded.get();
+  } else {
+    // Real desktops come with their backends; this build has none yet.
+    std::fprintf(stderr, "trufflo: platform \"%s\" is not available in this build; only \"sim\" (and \"null\") are\n",
+                 args.platform.c_str());
+    return 2;
   }
 
   const std::string directory = trufflo::GetAppDirectory();

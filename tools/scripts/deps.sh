@@ -1,7 +1,10 @@
 # Installs the Debian packages that building and testing need, once.
 # Sourced by the run and test commands.
 
-trufflo_build_packages=(cmake ninja-build g++ clang libclang-rt-14-dev libgtest-dev libgmock-dev libbenchmark-dev)
+# Qt 6 Widgets builds the desktop frontend; Liberation Sans stands in for its
+# dialogs' font.
+trufflo_build_packages=(cmake ninja-build g++ clang libclang-rt-14-dev libgtest-dev libgmock-dev libbenchmark-dev
+  qt6-base-dev fonts-liberation)
 
 # ensure_packages PKG...: installs those of PKG that are missing (as root, or through sudo).
 ensure_packages() {

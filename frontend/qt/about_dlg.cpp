@@ -7,6 +7,7 @@
 #include <QPushButton>
 #include <QUrl>
 
+#include "dialog_template.h"
 #include "qt_bitmap.h"
 
 namespace trufflo::qt {
@@ -26,13 +27,8 @@ CAboutDlg::CAboutDlg(Shell& shell, const SupportPages& pages, QWidget* parent)
     : QDialog(parent), shell_(shell), pages_(pages) {
   setWindowTitle("About Trufflo");
   setMouseTracking(true);
-  // Dialog units of the dialog's font: x in quarters of the average
-  // character width, y in eighths of the character height.
-  const QFontMetrics fm(font());
-  const auto du = [&](int x, int y, int w, int h) {
-    return QRect(x * fm.averageCharWidth() / 4, y * fm.height() / 8, w * fm.averageCharWidth() / 4,
-                 h * fm.height() / 8);
-  };
+  const DialogBaseUnits units = ProgramDialogUnits();
+  const auto du = [&](int x, int y, int w, int h) { return MapDialogRect(QRect(x, y, w, h), units); };
   resize(du(0, 0, 237, 143).size());
   auto* icon = new QLabel(this);
   icon->setPixmap(ResourcePixmap(kIcon));

@@ -19,6 +19,7 @@
 #include <string>
 
 #include "main_window.h"
+#include "program_options.h"
 #include "platform/loader.h"
 #include "sim_screen_view.h"
 #include "sim_world.h"
@@ -100,6 +101,14 @@ int main(int argc, char** argv) {
   trufflo::qt::CBaseTemplateDlg::Environment env{*platform, trufflo::AppSettings(),
                                                   trufflo::MakeFullPath(directory, "Zembrik.ini"), directory,
                                                   trufflo::SupportPages{}, {}};
+  const std::string iniPath = env.iniPath;
+  env.runOptions = [platform, iniPath, directory](QWidget* parent) {
+    trufflo::CProgramOptions::Services services;
+    services.playSound = [platform](const std::string& path) { return platform->GetShell().PlaySoundFile(path); };
+    services.appDirectory = directory;
+    trufflo::CProgramOptions dialog(trufflo::AppSettings(), iniPath, services, parent);
+    return dialog.exec() == QDialog::Accepted;
+  };
   trufflo::qt::CBaseTemplateDlg window(env);
   window.OnInitDialog();
   window.show();

@@ -12,9 +12,11 @@
 #include <ctime>
 
 #include "about_dlg.h"
+#include "dialog_template.h"
 #include "display_widget.h"
 #include "qt_bitmap.h"
 #include "qt_timer_host.h"
+#include "resource_icon.h"
 #include "ui/pallo_display.h"
 #include "ui/paths.h"
 
@@ -43,7 +45,7 @@ constexpr Room kRooms[] = {{kRoomTopics, "Topics", "topics"}, {kRoomTeens, "Teen
 CBaseTemplateDlg::CBaseTemplateDlg(const Environment& env, QWidget* parent)
     : CSkinDialog(kSkinPicture, parent), env_(env), support_(env.platform.GetShell(), env.pages) {
   setWindowTitle(kMainTitle);
-  setWindowIcon(QIcon(ResourcePixmap(kIcon)));
+  setWindowIcon(ResourceIcon(kIcon));
   AppCore::Options o{env_.platform, env_.settings, *this, nullptr, kNoWindow, {}, {}, {}, nullptr};
   o.timers = [](TimerSink& sink) { return std::make_unique<QtTimerHost>(sink); };
   o.isAutoPlayButtonAt = [this](Point p) {
@@ -75,7 +77,7 @@ CBaseTemplateDlg::CBaseTemplateDlg(const Environment& env, QWidget* parent)
     });
   }
   BuildMenus();
-  tray_.setIcon(QIcon(ResourcePixmap(kIcon)));
+  tray_.setIcon(ResourceIcon(kIcon));
   tray_.setToolTip("Trufflo");
   tray_.setContextMenu(trayMenu_);
   connect(&tray_, &QSystemTrayIcon::activated, this, &CBaseTemplateDlg::OnTrayActivated);
@@ -178,10 +180,7 @@ void CBaseTemplateDlg::OnInitDialog() {
   MoveButton(kAutoPlayButton, Rect{114, 233, 114 + 111, 233 + 34});
   MoveButton(kCollapseButton, Rect{114, 269, 114 + 111, 269 + 34});
   // The panel's place in the dialog template: 5, 7, 141 x 109 dialog units.
-  const QFontMetrics fm(font());
-  const int baseX = fm.averageCharWidth();
-  const int baseY = fm.height();
-  panelWidget_->setGeometry(5 * baseX / 4, 7 * baseY / 8, 141 * baseX / 4, 109 * baseY / 8);
+  panelWidget_->setGeometry(MapDialogRect(QRect(5, 7, 141, 109), ProgramDialogUnits()));
   Rescale();
   core_->Start();
 }

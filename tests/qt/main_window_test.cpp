@@ -152,11 +152,3 @@ TEST(AboutBox, LinksOnlyOverTheirAreas) {
 
 }  // namespace
 }  // namespace trufflo::qt
-
-int main(int argc, char** argv) {
-  // No display is needed: the windows are drawn off-screen.
-  qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication app(argc, argv);
-  ::testing::InitGoogleTest(&argc, argv);
-  return RUN_ALL_TESTS();
-}

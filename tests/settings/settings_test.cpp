@@ -8,20 +8,11 @@
 #include <string>
 #include <vector>
 
+#include "tests/settings/print_settings.h"
 #include "tests/settings/temp_dir.h"
 #include "ui/config.h"
 
 namespace trufflo {
-
-// Readable failure messages (found by argument-dependent lookup).
-void PrintTo(const Settings& s, std::ostream* os);
-void PrintTo(const Settings& s, std::ostream* os) {
-  *os << "{PlaySpeed " << s.PlaySpeed << ", AlwaysHint " << s.AlwaysHint << ", MinimizeToTray "
-      << s.MinimizeToTray << ", AlwaysOnTop " << s.AlwaysOnTop << ", AlwaysPlayAgain " << s.AlwaysPlayAgain
-      << ", PlayTime " << s.PlayTime << ", PlaySoundOnStart2 " << s.PlaySoundOnStart2 << ", SoundFile '"
-      << s.SoundFile << "', useall " << s.useall << ", lines " << s.lines << ", betper " << s.betper << "}";
-}
-
 namespace {
 
 using testing::ReadBytes;

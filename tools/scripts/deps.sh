@@ -1,6 +1,8 @@
 # Installs the Debian packages that building and testing need, once.
 # Sourced by the run and test commands.
 
+# Qt 6 Widgets builds the desktop frontend; Liberation Sans stands in for its
+# dialogs' font.
 trufflo_build_packages=(cmake ninja-build g++ clang libclang-rt-14-dev libgtest-dev libgmock-dev libbenchmark-dev
   qt6-base-dev fonts-liberation)
 

@@ -1,0 +1,120 @@
+#pragma once
+// Dialog templates on Qt Widgets: a dialog described as the window system
+// describes one (a caption, a font, a size and a list of controls with
+// identifiers, texts and rectangles in dialog units), built into child
+// widgets of a QDialog the way the window system creates a dialog from its
+// template: rectangles scaled by the dialog font's base units, the first
+// control on top, tab order = template order, only tab-stop controls reached
+// by Tab, group boxes and static texts letting clicks through.
+#include <QFont>
+#include <QRect>
+#include <QString>
+#include <span>
+#include <vector>
+
+class QDialog;
+class QWidget;
+
+namespace trufflo {
+
+/// The dialog font's base units: pixels per 4 horizontal dialog units (the
+/// font's average character width) and per 8 vertical ones (its height).
+struct DialogBaseUnits {
+  int x = 4;
+  int y = 8;
+  friend bool operator==(const DialogBaseUnits&, const DialogBaseUnits&) = default;
+};
+
+/// a x b / c, rounded to the nearest integer with halves away from zero,
+/// computed without overflow; -1 when c is 0 (the platform's MulDiv).
+int MulDiv(int a, int b, int c);
+
+/// Base units from the width of "A".."Z" "a".."z" in one run and the
+/// character height (ascent plus descent): the average width is that width
+/// over 52, rounded as the window system rounds it.
+DialogBaseUnits BaseUnitsFromMetrics(int alphabetWidth, int charHeight);
+
+/// The base units of `font` on the screen.
+DialogBaseUnits BaseUnitsOf(const QFont& font);
+
+/// A rectangle in dialog units (x, y, width, height) in pixels; each of the
+/// four numbers is scaled on its own, as dialog creation does.
+QRect MapDialogRect(const QRect& units, DialogBaseUnits base);
+
+/// The control classes and styles that templates use.
+enum class ControlKind {
+  DefPushButton,  // the default push button (Enter presses it)
+  PushButton,
+  IconButton,     // a push button that shows an icon instead of text
+  Trackbar,       // horizontal, ticks on both sides
+  GroupBox,
+  Edit,           // one line, bordered, scrolls horizontally
+  CheckBox,       // toggles itself when clicked
+  RadioButton,    // checks itself and unchecks the others of its group
+  DropDownList,   // a list that drops down; no typing
+  DropDownCombo,  // an edit field with a list that drops down
+  Static,         // left-aligned text, wrapped at word ends
+};
+
+/// One control of a template. For the two drop-down kinds the height is the
+/// height of the dropped-down list; the closed control takes the height the
+/// toolkit gives it.
+struct ControlTemplate {
+  int id = -1;
+  ControlKind kind = ControlKind::Static;
+  const char* text = "";
+  QRect rect;            // dialog units
+  bool tabStop = false;  // reached by Tab
+  bool group = false;    // starts a group (radio buttons group up to the next)
+};
+
+/// The initial entries of one list control, filled when the dialog is built.
+struct ListEntries {
+  int id = -1;
+  std::span<const char* const> entries;
+};
+
+/// A whole dialog template.
+struct DialogTemplate {
+  const char* caption = "";
+  /// Font faces in order of preference; the first one installed is used.
+  std::span<const char* const> fontFaces;
+  int pointSize = 8;
+  QSize size;  // client area, dialog units
+  std::span<const ControlTemplate> controls;
+  std::span<const ListEntries> lists;
+};
+
+/// The dialog font of `t`: its first installed face at its point size.
+QFont DialogFont(const DialogTemplate& t);
+
+/// The faces of the program's dialog font ("MS Sans Serif" 8), best first;
+/// the first one installed stands for it.
+inline constexpr const char* kDialogFontFaces[] = {"MS Sans Serif", "Microsoft Sans Serif", "Liberation Sans",
+                                                   "DejaVu Sans"};
+
+/// The base units of the program's dialog font (templates 100, 102, 130).
+DialogBaseUnits ProgramDialogUnits();
+
+/// Gives `dialog` the template's caption, font and fixed client size, and
+/// creates its controls as children, each with the property "controlId" (and,
+/// for identifiers other than -1, the object name) set to its identifier.
+/// Lists are filled with their entries and left without a selection. Returns
+/// the controls in template order.
+std::vector<QWidget*> BuildDialog(QDialog& dialog, const DialogTemplate& t);
+
+/// The controls BuildDialog made for `dialog`, in template order.
+std::vector<QWidget*> DialogControls(const QWidget& dialog);
+
+/// The control of `dialog` with identifier `id` (the first in template order
+/// for -1); null when there is none.
+QWidget* DialogItem(const QWidget& dialog, int id);
+
+/// The identifier of a control built by BuildDialog; -1 for other widgets.
+int ControlId(const QWidget& control);
+
+/// A control's window text: a button's or static text's text, a group box's
+/// caption, a trackbar's or an edit field's name or text.
+QString ControlText(const QWidget& control);
+
+}  // namespace trufflo

@@ -1,0 +1,135 @@
+#pragma once
+// CProgramOptions: the modal dialog "Program options" (template 130), in
+// which the user edits the settings record; OK writes every value to the
+// settings file.
+#include <QDialog>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "frontend/qt/dialog_template.h"
+#include "ui/paths.h"
+#include "ui/settings.h"
+
+class QCheckBox;
+class QComboBox;
+class QFileDialog;
+class QLineEdit;
+class QGroupBox;
+class QPushButton;
+class QRadioButton;
+class QSlider;
+
+namespace trufflo {
+
+/// Control identifiers of template 130.
+enum ProgramOptionsId : int {
+  kIdOk = 1,
+  kIdCancel = 2,
+  kIdPlaySpeedGroup = 1001,
+  kIdUseAll = 1012,
+  kIdUseThird = 1013,
+  kIdLines = 1014,
+  kIdBet = 1015,
+  kIdTestSound = 1036,
+  kIdBrowseSound = 1037,
+  kIdSoundFile = 1040,
+  kIdPlayTime = 1041,
+  kIdAlwaysPlayAgain = 1042,
+  kIdAlwaysOnTop = 1043,
+  kIdAlwaysHint = 1044,
+  kIdPlaySpeed = 1045,
+  kIdPlaySoundOnStart = 1047,
+  kIdDefault = 1161,
+  kIdMinimizeToTray = 1263,
+};
+
+/// Icons on the test and browse buttons: a play triangle and an open folder.
+inline constexpr int kPlayIconId = 133;
+inline constexpr int kFolderIconId = 134;
+
+/// Template 130 as the window system would read it from the resources.
+const DialogTemplate& ProgramOptionsTemplate();
+
+/// The open-file dialog of the browse button: WAV files, starting in the
+/// current directory, default extension "wav"; any name may be typed.
+std::unique_ptr<QFileDialog> MakeSoundFileDialog();
+
+/// Runs MakeSoundFileDialog modally: the chosen full path in the program's
+/// code page, or nothing when the user cancelled.
+std::optional<std::string> BrowseForSoundFile();
+
+class CProgramOptions : public QDialog {
+  Q_OBJECT
+
+ public:
+  /// What the dialog reaches outside itself.
+  struct Services {
+    /// Starts playing a sound file without waiting (Shell::PlaySoundFile).
+    std::function<bool(const std::string& path)> playSound;
+    /// The engine's recompute request, raised on OK.
+    std::function<void()> requestRecompute;
+    /// Asks the user for a sound file; BrowseForSoundFile when empty.
+    std::function<std::optional<std::string>()> chooseSoundFile;
+    /// Where relative sound file names are resolved (the executable's directory).
+    std::string appDirectory = GetAppDirectory();
+  };
+
+  /// The dialog over `settings`, which it shows and of which it changes only
+  /// what OK and the PlaySpeed repair change; OK writes the file
+  /// `settingsPath` ("Zembrik.ini" beside the executable in the program).
+  /// Builds and fills the controls at once (the dialog's initialisation).
+  CProgramOptions(Settings& settings, std::string settingsPath, Services services, QWidget* parent = nullptr);
+  ~CProgramOptions() override;
+
+  /// OK: keeps "use all" in the record, writes every value to the settings
+  /// file, raises the recompute request and closes with Accepted.
+  void accept() override;
+
+ private:
+  void LoadControls();
+  void ShowValues(const Settings& values);
+  void ReadControls();
+  void WriteControls();
+  void UpdateSoundControls();
+  void UpdatePlayTimeControls();
+  void OnPlayTimeChosen();
+  void ShowSpeed();
+  void OnTest();
+  void OnBrowse();
+  void OnDefault();
+  void SaveSettings();
+
+  Settings& settings_;
+  std::string settingsPath_;
+  Services services_;
+
+  // Controls bound to the dialog, owned by it as their parent.
+  QComboBox* bet_ = nullptr;
+  QComboBox* lines_ = nullptr;
+  QPushButton* browse_ = nullptr;
+  QPushButton* test_ = nullptr;
+  QSlider* speed_ = nullptr;
+  QComboBox* playTime_ = nullptr;
+  QCheckBox* alwaysOnTopBox_ = nullptr;
+  QCheckBox* alwaysHintBox_ = nullptr;
+  QCheckBox* minimizeToTrayBox_ = nullptr;
+  QCheckBox* alwaysPlayAgainBox_ = nullptr;
+  QCheckBox* playSoundBox_ = nullptr;
+  QLineEdit* soundFileEdit_ = nullptr;
+  QGroupBox* speedGroup_ = nullptr;
+  QRadioButton* useAll_ = nullptr;
+  QRadioButton* useThird_ = nullptr;
+
+  // The dialog's values, as last read from or written to the check boxes
+  // and the edit field.
+  bool alwaysOnTop_ = false;
+  bool alwaysHint_ = false;
+  bool minimizeToTray_ = false;
+  bool alwaysPlayAgain_ = false;
+  bool playSoundOnStart_ = false;
+  QString soundFile_;
+};
+
+}  // namespace trufflo

@@ -148,18 +148,14 @@ TEST(ReadBoard, PickListsHoldEveryItemOnce) {
 TEST(ReadPickList, AnItemThatMatchesThroughItsFrameIsTakenOnce) {
   // A pick item of pure green is not broken by the green frame drawn on it.
   GameDesk desk;
-  sim::WindowSpec spec = sim::WindowSpec::TopLevel("Chrome_WidgetWin_1", "Grunzel", Rect{0, 0, 500, 500});
-  spec.framed = false;
-  const WindowId w = desk.desktop.AddWindow(spec);
+  const WindowId w = testdesk::PlainGameWindow(desk, 500, 500);
   BitmapPtr page = Bitmap::Create(501, 501, 24);
-  for (int y = 100; y < 111; ++y)
-    for (int x = 100; x < 111; ++x) page->SetPixel(x, y, MakeColour(0, 255, 0));
+  testdesk::Fill(*page, 100, 100, 110, 110, MakeColour(0, 255, 0));
   desk.desktop.SetContent(w, *page);
   desk.screen.FindGameWindow();
   ASSERT_TRUE(CaptureFrameSnapshot(desk.platform, w));
   const BitmapPtr green = Bitmap::Create(11, 11, 24);
-  for (int y = 0; y < 11; ++y)
-    for (int x = 0; x < 11; ++x) green->SetPixel(x, y, MakeColour(0, 255, 0));
+  testdesk::Fill(*green, 0, 0, 10, 10, MakeColour(0, 255, 0));
   const TemplateSource previous = SetTemplateSource([&](int) { return green->Clone(); });
   PointList list{Point{1, 1}};
   const int ids[] = {183};

@@ -58,6 +58,20 @@ inline sim::BrowserWindow OpenBrowser(GameDesk& desk, const Rect& outer, const B
   return b;
 }
 
+/// An unframed candidate window of `width` x `height` showing nothing but
+/// what a test puts into it.
+inline WindowId PlainGameWindow(GameDesk& desk, int width, int height) {
+  sim::WindowSpec spec = sim::WindowSpec::TopLevel("Chrome_WidgetWin_1", "Grunzel", Rect{0, 0, width, height});
+  spec.framed = false;
+  return desk.desktop.AddWindow(spec);
+}
+
+/// Fills the inclusive rectangle of `b` with one colour.
+inline void Fill(Bitmap& b, int left, int top, int right, int bottom, Colour c) {
+  for (int y = top; y <= bottom; ++y)
+    for (int x = left; x <= right; ++x) b.SetPixel(x, y, c);
+}
+
 /// Where a page point lies in the coordinates of the window OpenBrowser made.
 inline Point PageInWindow(grunzel::Spot p) {
   const sim::Insets in = sim::SimDesktop::BrowserPageInsets();

@@ -236,24 +236,17 @@ TEST(LocateGame, PlayAgainPanelNeedsItsBandAndFrame) {
     GameDesk desk;
     // One unframed window; the anchor's centre at (100, 100), a slot anchor
     // further on, both in the top-left quarter.
-    sim::WindowSpec spec = sim::WindowSpec::TopLevel("Chrome_WidgetWin_1", "Grunzel", Rect{0, 0, 800, 600});
-    spec.framed = false;
-    const WindowId w = desk.desktop.AddWindow(spec);
+    const WindowId w = testdesk::PlainGameWindow(desk, 800, 600);
     BitmapPtr page = Bitmap::Create(801, 601, 24);
-    for (int y = 0; y < 601; ++y)
-      for (int x = 0; x < 801; ++x) page->SetPixel(x, y, MakeColour(255, 255, 255));
+    testdesk::Fill(*page, 0, 0, 800, 600, MakeColour(255, 255, 255));
     const BitmapPtr anchor = LoadTemplate(998);
     const auto paste = [&](const Bitmap& pic, int cx, int cy) {
       for (int y = 0; y < pic.Height(); ++y)
         for (int x = 0; x < pic.Width(); ++x)
           page->SetPixel(cx - pic.Width() / 2 + x, cy - pic.Height() / 2 + y, pic.GetPixel(x, y));
     };
-    const auto fill = [&](int l, int t, int r, int b, Colour col) {
-      for (int y = t; y <= b; ++y)
-        for (int x = l; x <= r; ++x) page->SetPixel(x, y, col);
-    };
-    if (c.band) fill(135, 92, 200, 110, MakeColour(0x21, 0x21, 0x21));
-    if (c.orange) fill(118, 112, 132, 130, MakeColour(0xFF, 0x96, 0x00));
+    if (c.band) testdesk::Fill(*page, 135, 92, 200, 110, MakeColour(0x21, 0x21, 0x21));
+    if (c.orange) testdesk::Fill(*page, 118, 112, 132, 130, MakeColour(0xFF, 0x96, 0x00));
     paste(*anchor, 100, 100);
     paste(*LoadTemplate(157), 300, 250);
     desk.desktop.SetContent(w, *page);

@@ -111,6 +111,8 @@ int main(int argc, char** argv) {
   };
   trufflo::qt::CBaseTemplateDlg window(env);
   window.OnInitDialog();
+  // The program lives exactly as long as its main window.
+  QObject::connect(&window, &QDialog::finished, &app, &QApplication::quit);
   window.show();
   if (args.autoplay) {
     // Once the heartbeat has found the game.

@@ -7,6 +7,8 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QTest>
+#include <filesystem>
+#include <fstream>
 
 #include "about_dlg.h"
 #include "bitmap_btn.h"
@@ -18,10 +20,12 @@ namespace trufflo::qt {
 namespace {
 
 /// A main window on an empty simulated desktop, settings from a file that
-/// does not exist (the defaults).
+/// does not exist (the defaults) unless another is named.
 struct Window {
-  Window() : env{platform, settings, "/nonexistent/Zembrik.ini", "/nonexistent", SupportPages{}, {}} {
+  explicit Window(std::string ini = "/nonexistent/Zembrik.ini")
+      : env{platform, settings, std::move(ini), "/nonexistent", SupportPages{}, {}} {
     settings = Settings{};
+    settings.PlaySpeed = 9;  // the file decides, not what the record held before
     window = std::make_unique<CBaseTemplateDlg>(env);
     window->OnInitDialog();
   }
@@ -53,6 +57,30 @@ TEST(MainWindow, TitleTextsAndButtonsAfterStart) {
   w.window->Client()->grab();
   ASSERT_NE(w.window->TextFont(), nullptr);
   EXPECT_EQ(w.window->TextFont()->pixelSize(), 13) << "10 points at 96 pixels per inch";
+}
+
+TEST(MainWindow, StartsWithTheDefaultsWhateverTheSettingsFile) {
+  // No file, a file of garbage, a file in a folder it cannot write to: the
+  // defaults show and nothing is written or said.
+  const std::string dir = ::testing::TempDir() + "trufflo_start";
+  std::filesystem::remove_all(dir);
+  std::filesystem::create_directories(dir + "/ro");
+  const std::string garbage = dir + "/Zembrik.ini";
+  {
+    std::ofstream f(garbage, std::ios::binary);
+    f << std::string("\x00\xff[SPEED\nPlaySpeed:=zz\n\x01\x02", 24);
+  }
+  const std::string readOnly = dir + "/ro/Zembrik.ini";
+  std::filesystem::permissions(dir + "/ro", std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
+  for (const std::string& ini : {std::string("/nonexistent/Zembrik.ini"), garbage, readOnly}) {
+    Window w(ini);
+    EXPECT_EQ(w.settings, Settings{}) << ini;
+    EXPECT_EQ(w.window->StatusText(2).toStdString(), "Spins: 0") << ini;
+    EXPECT_TRUE(w.platform.GetShell().Sounds().empty()) << "no start-up sound by default";
+  }
+  EXPECT_FALSE(std::filesystem::exists(readOnly));
+  std::filesystem::permissions(dir + "/ro", std::filesystem::perms::owner_all);
+  std::filesystem::remove_all(dir);
 }
 
 TEST(MainWindow, LooksOfTheButtons) {

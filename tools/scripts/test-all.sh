@@ -21,11 +21,11 @@ configure() {
   cmake -S . -B "$dir" -G Ninja -DTRUFFLO_WERROR=ON "$@" >/dev/null
 }
 
-# run_suite DIR: builds DIR and runs its tests.
+# run_suite DIR [CTEST ARGS...]: builds DIR and runs its tests.
 run_suite() {
-  local dir=$1
+  local dir=$1; shift
   cmake --build "$dir" -j "$jobs"
-  ctest --test-dir "$dir" --output-on-failure -j "$jobs" --timeout 600
+  ctest --test-dir "$dir" --output-on-failure -j "$jobs" --timeout 600 "$@"
 }
 
 for stage in "${stages[@]}"; do
@@ -41,8 +41,12 @@ for stage in "${stages[@]}"; do
       configure build/ci-tsan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTRUFFLO_SANITIZE=thread -DTRUFFLO_BENCH=OFF
       # Kernels with high mmap randomisation break TSan's fixed memory map;
       # running without address randomisation avoids that.
+      # The Qt frontend's tests stay out of this stage: Qt's own worker
+      # threads (pooled painting, file-info gathering) synchronise inside
+      # Qt's uninstrumented libraries, which ThreadSanitizer cannot see, so
+      # it reports races with no frame of ours. They run in the other stages.
       TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1 setarch "$(uname -m)" -R \
-        bash -c "$(declare -f run_suite); jobs=$jobs; run_suite build/ci-tsan" ;;
+        bash -c "$(declare -f run_suite); jobs=$jobs; run_suite build/ci-tsan -E '^qt\\.'" ;;
     fuzz)
       configure build/ci-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \
         -DTRUFFLO_FUZZ=ON -DTRUFFLO_TESTS=OFF -DTRUFFLO_BENCH=OFF -DTRUFFLO_QT=OFF

@@ -70,11 +70,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   GameLocateState() = LocateState{};
   BoardReaderState() = ReaderState{};
   sim::SimPlatform platform(1100, 800);
-  sim::WindowSpec spec = sim::WindowSpec::TopLevel("Chrome_WidgetWin_1", "Grunzel - Vossa",
+  sim::WindowSpec desc = sim::WindowSpec::TopLevel("Chrome_WidgetWin_1", "Grunzel - Vossa",
                                                    Rect{10, 10, 10 + std::max(451, picture->Width()),
                                                         10 + std::max(401, picture->Height())});
-  spec.framed = data[0] % 4 < 2;
-  const WindowId w = platform.Desktop().AddWindow(spec);
+  desc.framed = data[0] % 4 < 2;
+  const WindowId w = platform.Desktop().AddWindow(desc);
   platform.Desktop().SetContent(w, *picture);
 
   Settings settings;

@@ -184,12 +184,12 @@ struct SimBrowser::Impl {
 
 void SimBrowser::Impl::OpenWindows(const BrowserOptions& options) {
   const FamilyShape shape = ShapeOf(family);
-  WindowSpec spec = WindowSpec::TopLevel(shape.frameClass, options.pageTitle + shape.titleSuffix, options.outer);
-  spec.program = options.program;
-  spec.activate = options.activate;
-  spec.background = MakeColour(0xFF, 0xFF, 0xFF);
-  spec.decoration = Decoration{options.look.border, options.look.titleBar, options.look.toolbar};
-  frame = desktop.AddWindow(spec);
+  WindowSpec desc = WindowSpec::TopLevel(shape.frameClass, options.pageTitle + shape.titleSuffix, options.outer);
+  desc.program = options.program;
+  desc.activate = options.activate;
+  desc.background = MakeColour(0xFF, 0xFF, 0xFF);
+  desc.decoration = Decoration{options.look.border, options.look.titleBar, options.look.toolbar};
+  frame = desktop.AddWindow(desc);
 
   std::vector<WindowId> windows{frame};
   for (int i = 0; i < shape.depth; ++i) {
@@ -197,7 +197,7 @@ void SimBrowser::Impl::OpenWindows(const BrowserOptions& options) {
     WindowSpec child = WindowSpec::Child(windows.back(), layer.className, Rect{});
     child.title = layer.title;
     child.background = pageAreaColour;
-    child.fillParent = i == 0 ? spec.decoration.ClientInsets() : Insets{};
+    child.fillParent = i == 0 ? desc.decoration.ClientInsets() : Insets{};
     windows.push_back(desktop.AddWindow(child));
   }
   pageArea = windows.back();

@@ -61,9 +61,9 @@ inline sim::BrowserWindow OpenBrowser(GameDesk& desk, const Rect& outer, const B
 /// An unframed candidate window of `width` x `height` showing nothing but
 /// what a test puts into it.
 inline WindowId PlainGameWindow(GameDesk& desk, int width, int height) {
-  sim::WindowSpec spec = sim::WindowSpec::TopLevel("Chrome_WidgetWin_1", "Grunzel", Rect{0, 0, width, height});
-  spec.framed = false;
-  return desk.desktop.AddWindow(spec);
+  sim::WindowSpec desc = sim::WindowSpec::TopLevel("Chrome_WidgetWin_1", "Grunzel", Rect{0, 0, width, height});
+  desc.framed = false;
+  return desk.desktop.AddWindow(desc);
 }
 
 /// Fills the inclusive rectangle of `b` with one colour.

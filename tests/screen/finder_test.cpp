@@ -21,7 +21,7 @@ WindowSpec Top(const std::string& cls, const std::string& title, int w, int h) {
 TEST(CandidateFilter, WhichWindowsMayBeTheGame) {
   struct Case {
     const char* name;
-    WindowSpec spec;
+    WindowSpec desc;
     bool minimise;
     bool candidate;
   };
@@ -48,7 +48,7 @@ TEST(CandidateFilter, WhichWindowsMayBeTheGame) {
   };
   for (const Case& c : cases) {
     testdesk::GameDesk desk;
-    const WindowId w = desk.desktop.AddWindow(c.spec);
+    const WindowId w = desk.desktop.AddWindow(c.desc);
     if (c.minimise) desk.desktop.Minimise(w);
     std::vector<WindowId> list;
     EXPECT_EQ(CollectCandidateWindows(desk.platform.GetWindows(), list), c.candidate ? 1 : 0) << c.name;

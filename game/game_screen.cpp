@@ -54,6 +54,13 @@ ReaderState& BoardReaderState() {
   return state;
 }
 
+void ForgetGameScreenState() {
+  GameLocateState() = LocateState{};
+  BoardReaderState() = ReaderState{};
+  ReleaseFrameSnapshot();
+  SetMatchTolerance(0);
+}
+
 GameScreen::GameScreen(Platform& platform, const Settings& settings, GameModel& model)
     : platform_(platform), settings_(settings), model_(model), textRecog_(platform) {}
 

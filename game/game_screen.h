@@ -101,6 +101,12 @@ struct ReaderState {
 /// The program's one reading state.
 ReaderState& BoardReaderState();
 
+/// Forgets everything earlier locate steps and readings left behind: the
+/// locate state, the reading state, the frame snapshot and the match
+/// tolerance, as at start-up. For what runs one program after another in
+/// a process (tests, tools).
+void ForgetGameScreenState();
+
 class GameScreen {
  public:
   /// A game screen on `platform`, reading `settings` (useall, lines,

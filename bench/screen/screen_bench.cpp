@@ -25,8 +25,7 @@ BitmapPtr Page(grunzel::Screen screen) {
 struct Scene {
   Scene(int screenW, int screenH, const Rect& outer, const Bitmap& page, Point pageAt = Point{0, 0})
       : platform(screenW, screenH), screen(platform, settings, model) {
-    GameLocateState() = LocateState{};
-    BoardReaderState() = ReaderState{};
+    ForgetGameScreenState();
     auto& d = platform.Desktop();
     // Other windows around it, as on a used desktop.
     d.AddWindow(sim::WindowSpec::TopLevel("Notepad", "notes", Rect{10, 10, 610, 410}));
@@ -37,11 +36,7 @@ struct Scene {
       for (int x = 0; x < page.Width(); ++x) area->SetPixel(pageAt.x + x, pageAt.y + y, page.GetPixel(x, y));
     d.SetContent(browser.page, *area);
   }
-  ~Scene() {
-    GameLocateState() = LocateState{};
-    BoardReaderState() = ReaderState{};
-    ReleaseFrameSnapshot();
-  }
+  ~Scene() { ForgetGameScreenState(); }
   sim::SimPlatform platform;
   Settings settings;
   GameModel model;

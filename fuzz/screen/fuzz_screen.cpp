@@ -67,8 +67,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (size < 1) return 0;
   const BitmapPtr picture = data[0] % 2 == 0 ? GamePage(data, size) : RawPicture(data, size);
 
-  GameLocateState() = LocateState{};
-  BoardReaderState() = ReaderState{};
+  ForgetGameScreenState();
   sim::SimPlatform platform(1100, 800);
   sim::WindowSpec desc = sim::WindowSpec::TopLevel("Chrome_WidgetWin_1", "Grunzel - Vossa",
                                                    Rect{10, 10, 10 + std::max(451, picture->Width()),
@@ -105,7 +104,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                                             digit, MakeColour(0, 0, 0), data[size - 1] % 64, 1, true);
     Check(text.size() <= static_cast<std::size_t>(picture->Width()));
   }
-  GameLocateState() = LocateState{};
-  BoardReaderState() = ReaderState{};
+  ForgetGameScreenState();
   return 0;
 }

@@ -16,20 +16,12 @@ inline BitmapPtr PagePicture(const grunzel::Scene& scene) {
   return grunzel::ToBitmap(grunzel::Game::FromScene(scene, 1).Render());
 }
 
-/// Forgets what earlier locate steps and readings left in the process-wide state.
-inline void ResetProcessState() {
-  GameLocateState() = LocateState{};
-  BoardReaderState() = ReaderState{};
-  ReleaseFrameSnapshot();
-  SetMatchTolerance(0);
-}
-
 struct GameDesk {
   explicit GameDesk(int width = 1600, int height = 1000)
       : platform(width, height), desktop(platform.Desktop()), screen(platform, settings, model) {
-    ResetProcessState();
+    ForgetGameScreenState();
   }
-  ~GameDesk() { ResetProcessState(); }
+  ~GameDesk() { ForgetGameScreenState(); }
   GameDesk(const GameDesk&) = delete;
   GameDesk& operator=(const GameDesk&) = delete;
 

@@ -31,9 +31,7 @@ sim::BrowserOptions SessionOptions::DefaultBrowser() {
 SimSession::SimSession(const SessionOptions& options)
     : platform_(options.screenWidth, options.screenHeight), settings_(options.settings), keepPlays_(options.keepPlays) {
   // One program per process: nothing may be left of an earlier session.
-  GameLocateState() = LocateState{};
-  BoardReaderState() = ReaderState{};
-  ReleaseFrameSnapshot();
+  ForgetGameScreenState();
   std::srand(static_cast<unsigned>(options.seed));
 
   page_ = std::make_unique<grunzel::GamePage>(options.seed);
@@ -101,9 +99,7 @@ SimSession::SimSession(const SessionOptions& options)
 SimSession::~SimSession() {
   core_.reset();
   browser_.reset();
-  GameLocateState() = LocateState{};
-  BoardReaderState() = ReaderState{};
-  ReleaseFrameSnapshot();
+  ForgetGameScreenState();
 }
 
 grunzel::Game& SimSession::Game() { return page_->GetGame(); }

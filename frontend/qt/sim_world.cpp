@@ -1,14 +1,13 @@
 #include "sim_world.h"
 
+#include "game/game_screen.h"
 #include "grunzel/sim_page.h"
 
 namespace trufflo::qt {
 
 SimWorld::SimWorld(std::uint64_t seed) : page_(std::make_unique<grunzel::GamePage>(seed)) {
   sim::BrowserOptions o;
-  const sim::BrowserLook look;
-  o.outer = Rect{20, 20, 20 + 848 + look.border.left + look.border.right,
-                 20 + 600 + look.border.top + look.titleBar + look.toolbar + look.border.bottom};
+  o.outer = o.look.OuterFor(Point{20, 20}, kGamePageWidth, kGamePageHeight);
   browser_ = std::make_unique<sim::SimBrowser>(platform_.Desktop(), *page_, o);
   real_.start();
   ticker_.setInterval(15);

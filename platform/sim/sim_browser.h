@@ -44,6 +44,13 @@ struct BrowserLook {
   /// Tab and address strip between title bar and page area; 0 for an
   /// app-mode window without one.
   int toolbar = SimDesktop::kBrowserToolbarHeight;
+
+  /// The outer rectangle, top-left at `topLeft`, of a window of this look
+  /// whose page area is width x height.
+  Rect OuterFor(Point topLeft, int width, int height) const {
+    return Rect{topLeft.x, topLeft.y, topLeft.x + border.left + width + border.right,
+                topLeft.y + border.top + titleBar + toolbar + height + border.bottom};
+  }
 };
 
 /// What a browser shows: a page of a fixed size at 100 % zoom, which

@@ -21,10 +21,7 @@ constexpr int kSkinPicture = 156;
 
 sim::BrowserOptions SessionOptions::DefaultBrowser() {
   sim::BrowserOptions b;
-  const sim::BrowserLook look;
-  const int w = 848 + look.border.left + look.border.right;
-  const int h = 600 + look.border.top + look.titleBar + look.toolbar + look.border.bottom;
-  b.outer = Rect{20, 20, 20 + w, 20 + h};
+  b.outer = b.look.OuterFor(Point{20, 20}, kGamePageWidth, kGamePageHeight);
   return b;
 }
 

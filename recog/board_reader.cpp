@@ -133,9 +133,11 @@ void GameScreen::ReadPickList(std::span<const int> templateIds, int tolerance, c
   // that matches through its frame (one close enough to green) would be
   // found again and again: a point already taken ends the search, and no
   // area holds more items than fit in it side by side.
+  std::vector<BitmapPtr> templates;
   std::size_t capacity = 0;
   for (const int id : templateIds) {
-    const PictureSize t = BitmapSize(LoadTemplate(id).get());
+    templates.push_back(LoadTemplate(id));
+    const PictureSize t = BitmapSize(templates.back().get());
     if (t.width < 1 || t.height < 1) continue;
     capacity = std::max(capacity, static_cast<std::size_t>(work->Width() / t.width) *
                                       static_cast<std::size_t>(work->Height() / t.height));
@@ -143,8 +145,8 @@ void GameScreen::ReadPickList(std::span<const int> templateIds, int tolerance, c
   while (list.size() < capacity) {
     Point p;
     bool found = false;
-    for (const int id : templateIds) {
-      if (FindTemplateInBitmap(work.get(), id, p)) {
+    for (const BitmapPtr& templ : templates) {
+      if (FindTemplate(work.get(), templ.get(), p)) {
         found = true;
         break;
       }

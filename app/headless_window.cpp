@@ -7,11 +7,11 @@ const std::string kNoText;
 }
 
 HeadlessWindow::HeadlessWindow() : rect_{0, 0, 227, 328} {
-  // The buttons' places on the expanded skin, 111 x 34 pixels each.
-  buttons_[kShowHintButton] = Button{Rect{2, 233, 113, 267}, true, "Show Hint"};
-  buttons_[kPlayHintButton] = Button{Rect{2, 269, 113, 303}, true, "Play Hint"};
-  buttons_[kAutoPlayButton] = Button{Rect{114, 233, 225, 267}, true, "AutoPlay"};
-  buttons_[kCollapseButton] = Button{Rect{114, 269, 225, 303}, true, "Collapse"};
+  for (const ButtonPlace& b : kButtonPlaces) buttons_[b.id].rect = b.rect;
+  buttons_[kShowHintButton].text = "Show Hint";
+  buttons_[kPlayHintButton].text = "Play Hint";
+  buttons_[kAutoPlayButton].text = "AutoPlay";
+  buttons_[kCollapseButton].text = "Collapse";
 }
 
 bool HeadlessWindow::SetStatusText(int field, const std::string& text, bool) {

@@ -16,6 +16,16 @@ inline constexpr int kPlayHintButton = 1005;
 inline constexpr int kCollapseButton = 1006;
 inline constexpr int kDisplayPanelControl = 1009;
 
+/// Where the four buttons sit on the expanded window (client pixels, 111 x 34 each).
+struct ButtonPlace {
+  int id;
+  Rect rect;
+};
+inline constexpr ButtonPlace kButtonPlaces[] = {{kShowHintButton, Rect{2, 233, 113, 267}},
+                                                {kPlayHintButton, Rect{2, 269, 113, 303}},
+                                                {kAutoPlayButton, Rect{114, 233, 225, 267}},
+                                                {kCollapseButton, Rect{114, 269, 225, 303}}};
+
 /// Status fields drawn on the skin: the status line, the elapsed AutoPlay
 /// time and the three counters.
 inline constexpr int kStatusLineField = 0;

@@ -175,10 +175,7 @@ void CBaseTemplateDlg::OnInitDialog() {
   const int w = client.width();
   const int h = client.height();
   if (QWidget* label = Client()->findChild<QWidget*>(QString::number(kHiddenLabel))) label->setGeometry(w - 75, h - 17, 71, 14);
-  MoveButton(kShowHintButton, Rect{2, 233, 2 + 111, 233 + 34});
-  MoveButton(kPlayHintButton, Rect{2, 269, 2 + 111, 269 + 34});
-  MoveButton(kAutoPlayButton, Rect{114, 233, 114 + 111, 233 + 34});
-  MoveButton(kCollapseButton, Rect{114, 269, 114 + 111, 269 + 34});
+  for (const ButtonPlace& b : kButtonPlaces) MoveButton(b.id, b.rect);
   // The panel's place in the dialog template: 5, 7, 141 x 109 dialog units.
   panelWidget_->setGeometry(MapDialogRect(QRect(5, 7, 141, 109), ProgramDialogUnits()));
   Rescale();
@@ -200,9 +197,8 @@ void CBaseTemplateDlg::Rescale() {
 }
 
 void CBaseTemplateDlg::closeEvent(QCloseEvent* event) {
+  // Timers, AutoPlay's among them, end with the window; nothing is saved at exit.
   tray_.hide();
-  // Timers end with the window; nothing is saved at exit.
-  core_->Timers().KillTimer(kTimerAutoPlay);
   QDialog::closeEvent(event);
 }
 

@@ -6,13 +6,17 @@
 #include <QApplication>
 #include <QMenu>
 #include <QMenuBar>
+#include <QScreen>
 #include <QTest>
 #include <filesystem>
 #include <fstream>
 
 #include "about_dlg.h"
 #include "bitmap_btn.h"
+#include "dialog_template.h"
+#include "display_widget.h"
 #include "main_window.h"
+#include "qt_bitmap.h"
 #include "platform/sim/sim_platform.h"
 #include "ui/settings.h"
 
@@ -176,6 +180,46 @@ TEST(AboutBox, LinksOnlyOverTheirAreas) {
   const auto& urls = platform.GetShell().OpenedUrls();
   ASSERT_EQ(urls.size(), 2u) << "the labels above the links open nothing";
   EXPECT_NE(urls[1].find("/contact-support.php"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace trufflo::qt
+
+namespace trufflo::qt {
+namespace {
+
+/// The screen's dpi as the test run set it up (QT_FONT_DPI with the
+/// toolkit's own scaling off); 96 when not set.
+int TestDpi() {
+  const QByteArray v = qgetenv("TRUFFLO_TEST_DPI");
+  return v.isEmpty() ? 96 : v.toInt();
+}
+
+// Runs once per dpi, each in a process of its own (see CMakeLists.txt): the
+// toolkit reads the dpi at start.
+TEST(Rescale, WindowAndPanelFollowTheScreensDpi) {
+  const int dpi = TestDpi();
+  Window w;
+  const QScreen* screen = w.window->screen();
+  ASSERT_NE(screen, nullptr);
+  ASSERT_EQ(static_cast<int>(screen->logicalDotsPerInchX()), dpi) << "the run did not get the dpi it asked for";
+  const QPixmap skin = ResourcePixmap(156);  // the skin
+  const Rect r = w.window->WindowRect();
+  if (dpi <= 96) {
+    EXPECT_EQ(w.window->Client()->size(), QSize(227, 328)) << "the template's size";
+    EXPECT_EQ(w.window->PanelWidget()->geometry(), MapDialogRect(QRect(5, 7, 141, 109), ProgramDialogUnits()));
+  } else {
+    const double f = dpi <= 120 ? 1.18 : (dpi <= 144 ? 1.21 : 1.39);
+    EXPECT_EQ(r.Width(), static_cast<int>(skin.width() * 1.03));
+    EXPECT_EQ(r.Height(), static_cast<int>(skin.height() * f));
+    EXPECT_EQ(w.window->PanelWidget()->geometry(), QRect(8, 11, 220, 180));
+  }
+  // The buttons keep their pixel places, and the status texts their fixed
+  // 96-dpi size, whatever the screen.
+  EXPECT_EQ(w.window->Button(kAutoPlayButton)->geometry(), QRect(114, 233, 111, 34));
+  w.window->Client()->grab();
+  ASSERT_NE(w.window->TextFont(), nullptr);
+  EXPECT_EQ(w.window->TextFont()->pixelSize(), 13);
 }
 
 }  // namespace

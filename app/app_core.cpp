@@ -53,8 +53,10 @@ class AppCore::DesktopAdapter final : public DesktopPort {
   bool IsAutoPlayButtonAt(Point screen) override { return isAutoPlayButtonAt_ && isAutoPlayButtonAt_(screen); }
   bool IsBugReportWindowOpen() override {
     WindowSystem& windows = platform_.GetWindows();
+    const std::string& reportClass = windows.ClassLists().bugReportClass;
+    if (reportClass.empty()) return false;
     for (const WindowId w : windows.TopLevelWindows())
-      if (windows.ClassName(w) == kBugReportClass && windows.Title(w) == kBugReportTitle) return true;
+      if (windows.ClassName(w) == reportClass && windows.Title(w) == kBugReportTitle) return true;
     return false;
   }
 

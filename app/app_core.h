@@ -19,8 +19,8 @@
 
 namespace trufflo {
 
-/// The support library's bug-report window, which pauses the heartbeat.
-inline constexpr const char* kBugReportClass = "libBRDlg";
+/// The title of the support library's bug-report window, which pauses the
+/// heartbeat (its class is the window system's, `WindowClassLists::bugReportClass`).
 inline constexpr const char* kBugReportTitle = "Send Bug Report";
 
 class AppCore final : public TimerSink {

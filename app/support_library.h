@@ -1,6 +1,8 @@
 #pragma once
 // The support library: help, the website, feature requests and bug
-// reports. Ours opens configured web pages in the user's browser.
+// reports. Ours opens configured web pages in the user's browser, and a bug
+// report is written in a window of the frontend's and sent as a mail.
+#include <functional>
 #include <string>
 
 #include "platform/shell.h"
@@ -18,21 +20,40 @@ struct SupportPages {
 /// The web address of a room page: the game's page with the query "tab=<room>".
 std::string RoomPage(const SupportPages& pages, const std::string& room);
 
+/// `text` with every byte but the unreserved ones (letters, digits, "-._~")
+/// written as %XX, so that it stays one query value whatever it holds.
+std::string PercentEncode(const std::string& text);
+
+/// The address that sends a bug report: a mail to the support address whose
+/// subject names where it was asked from and whose body is the report.
+std::string BugReportMailUrl(const SupportPages& pages, const std::string& source, const std::string& report);
+
 class SupportLibrary {
  public:
-  SupportLibrary(Shell& shell, SupportPages pages) : shell_(shell), pages_(std::move(pages)) {}
+  /// Shows the bug-report window (titled "Send Bug Report") for a report
+  /// from `source`; it sends with `SendBugReport`.
+  using ShowReportWindow = std::function<void(const std::string& source)>;
+
+  SupportLibrary(Shell& shell, SupportPages pages, ShowReportWindow showReportWindow = {})
+      : shell_(shell), pages_(std::move(pages)), showReportWindow_(std::move(showReportWindow)) {}
 
   void RequestAFeature();
   void Forum();
   void HelpFile();
-  /// A bug report from `source` about the game window `window` (kNoWindow when none is known).
+  /// A bug report from `source` about the game window `window` (kNoWindow
+  /// when none is known): the report window when the frontend has one, the
+  /// maker's contact page otherwise.
   void BugReport(const std::string& source, WindowId window);
+  /// Sends a written report through the user's mail program; false when it
+  /// could not be handed over.
+  bool SendBugReport(const std::string& source, const std::string& report);
 
   const SupportPages& Pages() const { return pages_; }
 
  private:
   Shell& shell_;
   SupportPages pages_;
+  ShowReportWindow showReportWindow_;
 };
 
 }  // namespace trufflo

@@ -23,6 +23,7 @@ const WindowClassLists& Win32WindowClassLists() {
     l.appFrameBrowserTitle = "Microsoft Edge";
     l.pageAreaClasses = {"Chrome_RenderWidgetHostHWND"};
     l.appPageAreaClass = "Windows.UI.Core.CoreWindow";
+    l.bugReportClass = "libBRDlg";
     return l;
   }();
   return lists;

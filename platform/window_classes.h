@@ -27,6 +27,9 @@ struct WindowClassLists {
   /// Class substring of the store-app browser's page area, which is sized
   /// from the home icon's place instead of a fixed height.
   std::string appPageAreaClass;
+  /// Class of the support library's "Send Bug Report" window, which pauses
+  /// the monitoring while it is open.
+  std::string bugReportClass;
 };
 
 /// The names that Windows programs and browsers use; the simulated desktop

@@ -100,7 +100,7 @@ int main(int argc, char** argv) {
   const std::string directory = trufflo::GetAppDirectory();
   trufflo::qt::CBaseTemplateDlg::Environment env{*platform, trufflo::AppSettings(),
                                                   trufflo::MakeFullPath(directory, "Zembrik.ini"), directory,
-                                                  trufflo::SupportPages{}, {}};
+                                                  trufflo::SupportPages{}, {}, {}};
   const std::string iniPath = env.iniPath;
   env.runOptions = [platform, iniPath, directory](QWidget* parent) {
     trufflo::CProgramOptions::Services services;
@@ -109,6 +109,7 @@ int main(int argc, char** argv) {
     trufflo::CProgramOptions dialog(trufflo::AppSettings(), iniPath, services, parent);
     return dialog.exec() == QDialog::Accepted;
   };
+  if (world) env.bugReportShown = [&world](bool open) { world->ShowBugReportWindow(open); };
   trufflo::qt::CBaseTemplateDlg window(env);
   window.OnInitDialog();
   // The program lives exactly as long as its main window.

@@ -12,6 +12,7 @@
 #include <ctime>
 
 #include "about_dlg.h"
+#include "bug_report_dlg.h"
 #include "dialog_template.h"
 #include "display_widget.h"
 #include "qt_bitmap.h"
@@ -43,7 +44,7 @@ constexpr Room kRooms[] = {{kRoomTopics, "Topics", "topics"}, {kRoomTeens, "Teen
 }  // namespace
 
 CBaseTemplateDlg::CBaseTemplateDlg(const Environment& env, QWidget* parent)
-    : CSkinDialog(kSkinPicture, parent), env_(env), support_(env.platform.GetShell(), env.pages) {
+    : CSkinDialog(kSkinPicture, parent), env_(env), support_(env.platform.GetShell(), env.pages, [this](const std::string& source) { ShowBugReport(source); }) {
   setWindowTitle(kMainTitle);
   setWindowIcon(ResourceIcon(kIcon));
   AppCore::Options o{env_.platform, env_.settings, *this, nullptr, kNoWindow, {}, {}, {}, nullptr};
@@ -194,6 +195,23 @@ void CBaseTemplateDlg::Rescale() {
   const Rect r = WindowRect();
   SetWindowRect(Rect{r.left, r.top, r.left + static_cast<int>(skin.width() * 1.03),
                      r.top + static_cast<int>(skin.height() * f)});
+}
+
+void CBaseTemplateDlg::ShowBugReport(const std::string& source) {
+  bugReportSource_ = source;
+  if (!bugReport_) {
+    bugReport_ = std::make_unique<CBugReportDlg>(
+        [this](const std::string& report) { return support_.SendBugReport(bugReportSource_, report); }, this);
+    connect(bugReport_.get(), &QDialog::finished, this, [this] {
+      if (env_.bugReportShown) env_.bugReportShown(false);
+    });
+  }
+  if (!bugReport_->isVisible()) {
+    bugReport_->show();
+    if (env_.bugReportShown) env_.bugReportShown(true);
+  }
+  bugReport_->raise();
+  bugReport_->activateWindow();
 }
 
 void CBaseTemplateDlg::closeEvent(QCloseEvent* event) {

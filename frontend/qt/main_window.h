@@ -20,6 +20,7 @@ class PalloDisplay;
 
 namespace trufflo::qt {
 
+class CBugReportDlg;
 class DisplayWidget;
 class QtTimerHost;
 
@@ -59,6 +60,9 @@ class CBaseTemplateDlg final : public CSkinDialog {
     /// Runs the options dialog on the settings; true when it ended with OK
     /// (the file was written). Empty: the menu entry does nothing.
     std::function<bool(QWidget* parent)> runOptions;
+    /// Told when the bug-report window opens (true) and closes (false), for
+    /// a simulated desktop that must show it to the program. May be empty.
+    std::function<void(bool open)> bugReportShown;
   };
 
   explicit CBaseTemplateDlg(const Environment& env, QWidget* parent = nullptr);
@@ -74,6 +78,8 @@ class CBaseTemplateDlg final : public CSkinDialog {
   DisplayWidget* PanelWidget() { return panelWidget_; }
   QSystemTrayIcon& Tray() { return tray_; }
   QMenu* TrayMenu() { return trayMenu_; }
+  /// The bug-report window once it was asked for; null before.
+  CBugReportDlg* BugReportWindow() { return bugReport_.get(); }
   /// Runs a menu or tray command by its identifier.
   void OnCommand(int id);
 
@@ -88,6 +94,7 @@ class CBaseTemplateDlg final : public CSkinDialog {
   void Restore();
   void ApplyAlwaysOnTop(bool activate);
   void Rescale();
+  void ShowBugReport(const std::string& source);
 
   Environment env_;
   SupportLibrary support_;
@@ -95,6 +102,8 @@ class CBaseTemplateDlg final : public CSkinDialog {
   std::unique_ptr<AppCore> core_;
   QSystemTrayIcon tray_;
   QMenu* trayMenu_ = nullptr;
+  std::unique_ptr<CBugReportDlg> bugReport_;
+  std::string bugReportSource_;
 };
 
 }  // namespace trufflo::qt

@@ -1,5 +1,6 @@
 #include "sim_world.h"
 
+#include "app/app_core.h"
 #include "game/game_screen.h"
 #include "grunzel/sim_page.h"
 
@@ -16,6 +17,20 @@ SimWorld::SimWorld(std::uint64_t seed) : page_(std::make_unique<grunzel::GamePag
 }
 
 SimWorld::~SimWorld() = default;
+
+void SimWorld::ShowBugReportWindow(bool open) {
+  sim::SimDesktop& desktop = platform_.Desktop();
+  if (open && bugReport_ == kNoWindow) {
+    // Beside the browser, where it covers no part of the game.
+    auto spec = sim::WindowSpec::TopLevel(platform_.GetWindows().ClassLists().bugReportClass, kBugReportTitle,
+                                          Rect{1000, 600, 1420, 860});
+    spec.program = "trufflo";
+    bugReport_ = desktop.AddWindow(spec);
+  } else if (!open && bugReport_ != kNoWindow) {
+    desktop.RemoveWindow(bugReport_);
+    bugReport_ = kNoWindow;
+  }
+}
 
 void SimWorld::Follow() {
   const qint64 now = real_.elapsed();

@@ -25,6 +25,9 @@ class SimWorld final : public QObject {
   sim::SimPlatform& Platform() { return platform_; }
   sim::SimBrowser& Browser() { return *browser_; }
   grunzel::GamePage& Page() { return *page_; }
+  /// Shows or takes away the program's bug-report window on the simulated
+  /// desktop, where the program itself looks for it.
+  void ShowBugReportWindow(bool open);
 
  private:
   /// Moves virtual time on by the real time that passed since the last call.
@@ -33,6 +36,7 @@ class SimWorld final : public QObject {
   sim::SimPlatform platform_{1600, 1000};
   std::unique_ptr<grunzel::GamePage> page_;
   std::unique_ptr<sim::SimBrowser> browser_;
+  WindowId bugReport_ = kNoWindow;
   QTimer ticker_;
   QElapsedTimer real_;
 };

@@ -109,5 +109,24 @@ TEST(User, TheGameClosedInMidPlay) {
   EXPECT_EQ(st.s.Window().StatusText(0), "Game Not Found");
 }
 
+TEST(User, TheBugReportWindowPausesMonitoring) {
+  Started st;
+  ASSERT_TRUE(st.s.Core().Screen().IsGameValid());
+  const std::string before = st.s.Window().StatusText(0);
+  // The support library's report window opens, then the game goes away:
+  // while the window is open nothing is read and the status stays.
+  auto spec = sim::WindowSpec::TopLevel(st.s.Platform().GetWindows().ClassLists().bugReportClass, "Send Bug Report",
+                                        Rect{1000, 600, 1400, 850});
+  const WindowId report = st.s.Desktop().AddWindow(spec);
+  st.s.Browser().Close();
+  st.s.RunFor(3000);
+  EXPECT_EQ(st.s.Window().StatusText(0), before);
+  // The same title on another kind of window does not pause.
+  st.s.Desktop().RemoveWindow(report);
+  st.s.Desktop().AddWindow(sim::WindowSpec::TopLevel("Notepad", "Send Bug Report", Rect{1000, 600, 1400, 850}));
+  st.s.RunFor(1000);
+  EXPECT_EQ(st.s.Window().StatusText(0), "Game Not Found");
+}
+
 }  // namespace
 }  // namespace trufflo

@@ -6,6 +6,8 @@
 #include <QApplication>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QPushButton>
 #include <QScreen>
 #include <QTest>
 #include <filesystem>
@@ -13,6 +15,7 @@
 
 #include "about_dlg.h"
 #include "bitmap_btn.h"
+#include "bug_report_dlg.h"
 #include "dialog_template.h"
 #include "display_widget.h"
 #include "main_window.h"
@@ -27,7 +30,7 @@ namespace {
 /// does not exist (the defaults) unless another is named.
 struct Window {
   explicit Window(std::string ini = "/nonexistent/Zembrik.ini")
-      : env{platform, settings, std::move(ini), "/nonexistent", SupportPages{}, {}} {
+      : env{platform, settings, std::move(ini), "/nonexistent", SupportPages{}, {}, {}} {
     settings = Settings{};
     settings.PlaySpeed = 9;  // the file decides, not what the record held before
     window = std::make_unique<CBaseTemplateDlg>(env);
@@ -166,6 +169,30 @@ TEST(MainWindow, MinimiseToTrayAndBack) {
   w.window->OnCommand(kTrayRestore);
   EXPECT_TRUE(w.window->isVisible());
   EXPECT_FALSE(w.window->Tray().isVisible());
+}
+
+TEST(MainWindow, BugReportWindowWritesAMail) {
+  Window w;
+  std::vector<bool> shown;
+  w.env.bugReportShown = [&shown](bool open) { shown.push_back(open); };
+  w.window = std::make_unique<CBaseTemplateDlg>(w.env);
+  w.window->OnInitDialog();
+  w.window->OnCommand(kBugReport);
+  CBugReportDlg* report = w.window->BugReportWindow();
+  ASSERT_NE(report, nullptr);
+  EXPECT_TRUE(report->isVisible());
+  EXPECT_EQ(report->windowTitle().toStdString(), "Send Bug Report");
+  w.window->OnCommand(kBugReport);
+  EXPECT_EQ(shown, std::vector<bool>{true}) << "asked again, the open window is raised";
+  // What the user writes travels as one mail body, whatever it holds.
+  report->ReportEdit()->setPlainText(QString::fromUtf8("Stops at 50%?\n&body=x s\xc3\xa9"));
+  QTest::mouseClick(report->SendButton(), Qt::LeftButton);
+  EXPECT_FALSE(report->isVisible());
+  EXPECT_EQ(shown, (std::vector<bool>{true, false}));
+  const auto& urls = w.platform.GetShell().OpenedUrls();
+  ASSERT_EQ(urls.size(), 1u);
+  EXPECT_EQ(urls[0], "mailto:support@trufflo.example?subject=Trufflo%20bug%20report%20%28hlpmenu%29"
+                     "&body=Stops%20at%2050%25%3F%0A%26body%3Dx%20s%C3%A9");
 }
 
 TEST(AboutBox, LinksOnlyOverTheirAreas) {

@@ -2,15 +2,19 @@
 // application's: when it closes, the program ends.
 //
 //   trufflo [--platform sim|null] [--seed S] [--autoplay] [--snapshot FILE --after MS]
+//           [--report FILE]
 //
 // --autoplay presses AutoPlay once the game is found; --snapshot saves a
 // picture of the window after MS milliseconds and ends the program (for
-// demos and checks without a person at the screen).
+// demos and checks without a person at the screen). --report keeps FILE
+// up to date (every second and at the end) with the status fields and, on
+// the simulated desktop, the stand-in game's own record of the play.
 //
 // The platform is the desktop the program looks at and plays on; "sim" is a
 // simulated desktop with the stand-in game in a browser, for where no real
 // game is at hand.
 #include <QApplication>
+#include <QSaveFile>
 #include <QTimer>
 #include <cstdio>
 #include <cstdlib>
@@ -18,6 +22,7 @@
 #include <memory>
 #include <string>
 
+#include "grunzel/sim_page.h"
 #include "main_window.h"
 #include "program_options.h"
 #include "platform/loader.h"
@@ -33,6 +38,7 @@ struct Args {
   bool autoplay = false;
   std::string snapshot;
   int afterMs = 5000;
+  std::string report;
 };
 
 bool Parse(int argc, char** argv, Args& a) {
@@ -48,6 +54,8 @@ bool Parse(int argc, char** argv, Args& a) {
       a.platform = value;
     } else if (opt == "--snapshot") {
       a.snapshot = value;
+    } else if (opt == "--report") {
+      a.report = value;
     } else if (opt == "--after") {
       char* end = nullptr;
       const long ms = std::strtol(value, &end, 10);
@@ -64,6 +72,37 @@ bool Parse(int argc, char** argv, Args& a) {
   return true;
 }
 
+/// Writes the report of --report: "key=value" lines, replaced whole so that
+/// a reader never sees half of it.
+void WriteReport(const std::string& path, trufflo::qt::CBaseTemplateDlg& window, trufflo::qt::SimWorld* world) {
+  std::string text;
+  const auto line = [&text](const std::string& key, const std::string& value) { text += key + "=" + value + "\n"; };
+  for (int field = 0; field <= 4; ++field)
+    line("status" + std::to_string(field), window.StatusText(field).toStdString());
+  line("autoplay", window.Core().Controller().IsAutoPlay() ? "1" : "0");
+  // Where a person (or a test) clicks AutoPlay: its rectangle on the screen.
+  if (const QWidget* button = window.Button(trufflo::kAutoPlayButton); button != nullptr && button->isVisible()) {
+    const QPoint topLeft = button->mapToGlobal(QPoint(0, 0));
+    line("autoplay_button", std::to_string(topLeft.x()) + " " + std::to_string(topLeft.y()) + " " +
+                                std::to_string(button->width()) + " " + std::to_string(button->height()));
+  }
+  if (world != nullptr) {
+    const grunzel::Game& game = world->Page().GetGame();
+    int spinsPressed = 0;
+    for (const grunzel::ClickRecord& c : game.Clicks())
+      if (c.acted && c.target == grunzel::Target::Control && c.index == 6) ++spinsPressed;
+    line("game_clicks", std::to_string(game.Clicks().size()));
+    line("game_spins_pressed", std::to_string(spinsPressed));
+    line("record_spins", std::to_string(world->Record().Spins()));
+    line("record_best", std::to_string(world->Record().Best()));
+    line("record_tokens", std::to_string(world->Record().Tokens()));
+  }
+  QSaveFile file(QString::fromStdString(path));
+  if (!file.open(QIODevice::WriteOnly) || file.write(text.data(), static_cast<qint64>(text.size())) < 0 ||
+      !file.commit())
+    std::fprintf(stderr, "trufflo: cannot write the report %s\n", path.c_str());
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -74,7 +113,9 @@ int main(int argc, char** argv) {
   QApplication app(qtArgc, argv);
   QApplication::setApplicationName("Trufflo");
   if (!parsed) {
-    std::fprintf(stderr, "usage: trufflo [--platform sim|null] [--seed S] [--autoplay] [--snapshot FILE --after MS]\n");
+    std::fprintf(stderr,
+                 "usage: trufflo [--platform sim|null] [--seed S] [--autoplay] [--snapshot FILE --after MS] "
+                 "[--report FILE]\n");
     return 2;
   }
 
@@ -83,7 +124,7 @@ int main(int argc, char** argv) {
   std::unique_ptr<trufflo::Platform> loaded;
   trufflo::Platform* platform = nullptr;
   if (args.platform == "sim") {
-    world = std::make_unique<trufflo::qt::SimWorld>(args.seed);
+    world = std::make_unique<trufflo::qt::SimWorld>(args.seed, trufflo::AppSettings());
     platform = &world->Platform();
     view = std::make_unique<trufflo::qt::SimScreenView>(world->Platform().Desktop());
     view->show();
@@ -111,6 +152,11 @@ int main(int argc, char** argv) {
   };
   if (world) env.bugReportShown = [&world](bool open) { world->ShowBugReportWindow(open); };
   trufflo::qt::CBaseTemplateDlg window(env);
+  if (world) {
+    trufflo::AppCore::Observer observer;
+    observer.boardRead = [&world](const trufflo::BoardString&) { world->Record().OnBoardRead(); };
+    window.Core().SetObserver(observer);
+  }
   window.OnInitDialog();
   // The program lives exactly as long as its main window.
   QObject::connect(&window, &QDialog::finished, &app, &QApplication::quit);
@@ -127,5 +173,13 @@ int main(int argc, char** argv) {
       window.close();
     });
   }
-  return app.exec() == 0 ? 0 : 1;
+  QTimer reportTimer;
+  if (!args.report.empty()) {
+    QObject::connect(&reportTimer, &QTimer::timeout, &window,
+                     [&] { WriteReport(args.report, window, world.get()); });
+    reportTimer.start(1000);
+  }
+  const int code = app.exec();
+  if (!args.report.empty()) WriteReport(args.report, window, world.get());
+  return code == 0 ? 0 : 1;
 }

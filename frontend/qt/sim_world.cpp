@@ -6,10 +6,11 @@
 
 namespace trufflo::qt {
 
-SimWorld::SimWorld(std::uint64_t seed) : page_(std::make_unique<grunzel::GamePage>(seed)) {
+SimWorld::SimWorld(std::uint64_t seed, const Settings& settings) : page_(std::make_unique<grunzel::GamePage>(seed)) {
   sim::BrowserOptions o;
   o.outer = o.look.OuterFor(Point{20, 20}, kGamePageWidth, kGamePageHeight);
   browser_ = std::make_unique<sim::SimBrowser>(platform_.Desktop(), *page_, o);
+  record_ = std::make_unique<simrun::GameRecord>(page_->GetGame(), *browser_, platform_.Desktop(), settings);
   real_.start();
   ticker_.setInterval(15);
   QObject::connect(&ticker_, &QTimer::timeout, this, [this] { Follow(); });

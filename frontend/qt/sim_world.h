@@ -9,6 +9,8 @@
 
 #include "platform/sim/sim_browser.h"
 #include "platform/sim/sim_platform.h"
+#include "sim/game_record.h"
+#include "ui/settings.h"
 
 namespace grunzel {
 class GamePage;
@@ -18,8 +20,9 @@ namespace trufflo::qt {
 
 class SimWorld final : public QObject {
  public:
-  /// A 1600 x 1000 desktop with a browser showing a new game decided by `seed`.
-  explicit SimWorld(std::uint64_t seed);
+  /// A 1600 x 1000 desktop with a browser showing a new game decided by
+  /// `seed`, played with `settings`.
+  SimWorld(std::uint64_t seed, const Settings& settings);
   ~SimWorld() override;
 
   sim::SimPlatform& Platform() { return platform_; }
@@ -28,6 +31,8 @@ class SimWorld final : public QObject {
   /// Shows or takes away the program's bug-report window on the simulated
   /// desktop, where the program itself looks for it.
   void ShowBugReportWindow(bool open);
+  /// The game's own record of the play, to be told of every board reading.
+  simrun::GameRecord& Record() { return *record_; }
 
  private:
   /// Moves virtual time on by the real time that passed since the last call.
@@ -36,6 +41,7 @@ class SimWorld final : public QObject {
   sim::SimPlatform platform_{1600, 1000};
   std::unique_ptr<grunzel::GamePage> page_;
   std::unique_ptr<sim::SimBrowser> browser_;
+  std::unique_ptr<simrun::GameRecord> record_;
   WindowId bugReport_ = kNoWindow;
   QTimer ticker_;
   QElapsedTimer real_;

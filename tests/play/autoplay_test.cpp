@@ -8,11 +8,10 @@
 #include <map>
 #include <string>
 
-#include "app/headless_window.h"
-#include "app/statistics.h"
 #include "game/game_screen.h"
-#include "game_truth.h"
+#include "sim/game_truth.h"
 #include "grunzel/layout.h"
+#include "sim/game_record.h"
 #include "sim/sim_session.h"
 
 namespace trufflo {
@@ -30,32 +29,6 @@ constexpr bool kEveryScreen = false;
 constexpr int kSpins = 1000;
 constexpr bool kEveryScreen = true;
 #endif
-
-/// The game's own account, as the statistics would read it off a perfect reader.
-class TruthPort final : public GameScreenPort {
- public:
-  explicit TruthPort(SimSession& s) : s_(s) {}
-  bool LocateGame() override { return true; }
-  bool HasGameWindow() override { return true; }
-  bool IsGameValid() override { return true; }
-  bool IsGameForeground() override { return s_.Desktop().ForegroundWindow() == s_.Browser().Frame(); }
-  void BringGameToFront() override {}
-  bool IsZoomResetPending() override { return false; }
-  BoardString ReadBoard() override { return DefaultBoard(); }
-  bool PlayActions(const ActionList&) override { return true; }
-  int ReadTokenCount() override { return static_cast<int>(s_.Game().State().tokens); }
-  int ReadLastWin() override { return static_cast<int>(s_.Game().State().lastResult); }
-  int ReadAward() override { return static_cast<int>(s_.Game().State().award); }
-  bool LeftThirdFlag() override {
-    const grunzel::GameState g = s_.Game().State();
-    if (g.screen != grunzel::Screen::GameOver) return false;
-    const Point o = s_.Browser().PageToWindow(Point{g.origin.x, g.origin.y});
-    return o.x < s_.Desktop().ScreenRect(s_.Browser().Frame()).Width() / 3;
-  }
-
- private:
-  SimSession& s_;
-};
 
 /// Which cell of the machine a window point is the centre of; -1 for none.
 int CellAt(SimSession& s, Point window) {
@@ -138,15 +111,13 @@ TEST(AutoPlay, LongRunAgainstTheGamesOwnRecord) {
   Findings f;
 
   // A second, perfect reader's statistics: the game's record by the same rules.
-  HeadlessWindow shadowWindow;
-  TruthPort truth(s);
-  Statistics shadow(truth, shadowWindow);
+  simrun::GameRecord shadow(s.Game(), s.Browser(), s.Desktop(), s.GetSettings());
 
   s.SetReadListeners(
       [&](const BoardString& board) {
         ++f.boards;
         const grunzel::GameState g = s.Game().State();
-        shadow.UpdateStatistics(truth::ExpectedBoard(g, s.GetSettings()));
+        shadow.OnBoardRead();
         if (!GameLocateState().located) {
           ++f.unlocatedBoards;
           return;

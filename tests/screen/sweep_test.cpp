@@ -14,7 +14,7 @@
 #include <string>
 
 #include "desk.h"
-#include "game_truth.h"
+#include "sim/game_truth.h"
 #include "grunzel/sim_page.h"
 #include "platform/sim/sim_browser.h"
 

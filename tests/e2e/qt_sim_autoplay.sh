@@ -1,0 +1,78 @@
+#!/usr/bin/env bash
+# The real program on a virtual display, playing the stand-in game on its
+# simulated desktop: AutoPlay pressed by a real click on its button, at least
+# SPINS spins that the game's own log confirms, and status fields equal to the
+# game's record. The program is closed the way a user closes it.
+#
+#   qt_sim_autoplay.sh TRUFFLO_BINARY [SPINS]
+set -euo pipefail
+binary=$1
+spins=${2:-20}
+here=$(cd "$(dirname "$0")" && pwd)
+# shellcheck source=../../tools/scripts/virtual-desktop.sh
+source "$here/../../tools/scripts/virtual-desktop.sh"
+
+work=$(mktemp -d)
+app_pid=
+cleanup() {
+  [ -n "$app_pid" ] && kill "$app_pid" 2>/dev/null || true
+  vd_stop
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+fail() {
+  echo "FAIL: $*" >&2
+  echo "--- report" >&2
+  cat "$work/snap.txt" >&2 2>/dev/null || true
+  echo "--- program output" >&2
+  cat "$work/out.txt" >&2 2>/dev/null || true
+  exit 1
+}
+
+# value KEY: a line of the program's report as last taken by `snap` (the
+# program replaces the file whole every second; one copy keeps lines together).
+value() { sed -n "s/^$1=//p" "$work/snap.txt" 2>/dev/null; }
+snap() { cp "$work/report.txt" "$work/snap.txt" 2>/dev/null || true; }
+
+# wait_for SECONDS COMMAND...: polls until COMMAND succeeds.
+wait_for() {
+  local limit=$1; shift
+  local end=$((SECONDS + limit))
+  until "$@"; do
+    [ $SECONDS -ge $end ] && return 1
+    sleep 0.5
+  done
+}
+
+vd_start --wm
+# The program beside its own settings file, at the quickest pace.
+cp "$binary" "$work/trufflo"
+printf '[SPEED]\r\nPlaySpeed:=1\r\n' >"$work/Zembrik.ini"
+(cd "$work" && exec ./trufflo --platform sim --seed 7 --report "$work/report.txt") >"$work/out.txt" 2>&1 &
+app_pid=$!
+
+has() { snap; test "$(value "$1")" "$2" "$3" 2>/dev/null; }
+wait_for 30 has autoplay_button != "" || fail "the main window did not show"
+wait_for 10 has status0 = "Monitoring game..." || fail "the game was not found: $(value status0)"
+[ "$(value autoplay)" = 0 ] || fail "AutoPlay on before the click"
+
+# A real click, through the X server's input, on the middle of the button.
+read -r x y w h <<<"$(value autoplay_button)"
+xdotool mousemove $((x + w / 2)) $((y + h / 2)) click 1
+wait_for 10 has autoplay = 1 || fail "the click did not start AutoPlay"
+
+wait_for 400 has game_spins_pressed -ge "$spins" || fail "fewer than $spins spins in time"
+# The fields show what the game's own numbers give at the same readings.
+[ "$(value status2)" = "Spins: $(value record_spins)" ] || fail "spins differ from the game's record"
+[ "$(value status3)" = "Best: $(value record_best)" ] || fail "best differs from the game's record"
+[ "$(value status4)" = "Tokens: $(value record_tokens)" ] || fail "tokens differ from the game's record"
+[ "$(value record_spins)" -ge $((spins - 1)) ] || fail "the record counts too few spins"
+
+# Closed from its window manager's close command, it ends by itself.
+wid=$(xdotool search --name '^Trufflo 2.4 - Vossa version$' | head -n 1)
+xdotool windowactivate --sync "$wid" key alt+F4
+wait_for 10 bash -c "! kill -0 $app_pid 2>/dev/null" || fail "the program did not end when closed"
+wait "$app_pid" || fail "the program ended with an error"
+app_pid=
+echo "PASS: $(value game_spins_pressed) spins pressed; $(value status2), $(value status3), $(value status4)"

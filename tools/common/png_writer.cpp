@@ -92,3 +92,20 @@ bool WritePng(const std::string& path, int width, int height, const std::vector<
 }
 
 }  // namespace trufflo
+
+namespace trufflo {
+
+bool WritePng(const std::string& path, const Bitmap& picture) {
+  std::vector<std::uint8_t> rgba;
+  rgba.reserve(static_cast<std::size_t>(picture.Width()) * static_cast<std::size_t>(picture.Height()) * 4);
+  for (int y = 0; y < picture.Height(); ++y) {
+    for (int x = 0; x < picture.Width(); ++x) {
+      const Colour c = picture.GetPixel(x, y);
+      rgba.insert(rgba.end(), {static_cast<std::uint8_t>(RedOf(c)), static_cast<std::uint8_t>(GreenOf(c)),
+                               static_cast<std::uint8_t>(BlueOf(c)), 0xFF});
+    }
+  }
+  return WritePng(path, picture.Width(), picture.Height(), rgba);
+}
+
+}  // namespace trufflo

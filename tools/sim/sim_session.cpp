@@ -116,17 +116,7 @@ bool SimSession::RunUntil(const std::function<bool()>& done, std::uint64_t limit
 
 bool SimSession::SaveScreenPng(const std::string& path) {
   const BitmapPtr shot = platform_.Desktop().ComposeScreen();
-  if (!shot) return false;
-  std::vector<std::uint8_t> rgba;
-  rgba.reserve(static_cast<std::size_t>(shot->Width()) * static_cast<std::size_t>(shot->Height()) * 4);
-  for (int y = 0; y < shot->Height(); ++y) {
-    for (int x = 0; x < shot->Width(); ++x) {
-      const Colour c = shot->GetPixel(x, y);
-      rgba.insert(rgba.end(), {static_cast<std::uint8_t>(RedOf(c)), static_cast<std::uint8_t>(GreenOf(c)),
-                               static_cast<std::uint8_t>(BlueOf(c)), 0xFF});
-    }
-  }
-  return WritePng(path, shot->Width(), shot->Height(), rgba);
+  return shot && WritePng(path, *shot);
 }
 
 }  // namespace trufflo::simrun

@@ -80,11 +80,14 @@ void WriteReport(const std::string& path, trufflo::qt::CBaseTemplateDlg& window,
   for (int field = 0; field <= 4; ++field)
     line("status" + std::to_string(field), window.StatusText(field).toStdString());
   line("autoplay", window.Core().Controller().IsAutoPlay() ? "1" : "0");
-  // Where a person (or a test) clicks AutoPlay: its rectangle on the screen.
-  if (const QWidget* button = window.Button(trufflo::kAutoPlayButton); button != nullptr && button->isVisible()) {
+  // Where a person (or a test) clicks the buttons: their rectangles on the screen.
+  for (const auto& [id, key] : {std::pair{trufflo::kAutoPlayButton, "autoplay_button"},
+                                std::pair{trufflo::kCollapseButton, "collapse_button"}}) {
+    const QWidget* button = window.Button(id);
+    if (button == nullptr || !button->isVisible()) continue;
     const QPoint topLeft = button->mapToGlobal(QPoint(0, 0));
-    line("autoplay_button", std::to_string(topLeft.x()) + " " + std::to_string(topLeft.y()) + " " +
-                                std::to_string(button->width()) + " " + std::to_string(button->height()));
+    line(key, std::to_string(topLeft.x()) + " " + std::to_string(topLeft.y()) + " " + std::to_string(button->width()) +
+                  " " + std::to_string(button->height()));
   }
   if (world != nullptr) {
     const grunzel::Game& game = world->Page().GetGame();

@@ -6,6 +6,11 @@
 trufflo_build_packages=(cmake ninja-build g++ clang libclang-rt-14-dev libgtest-dev libgmock-dev libbenchmark-dev
   qt6-base-dev fonts-liberation)
 
+# A virtual desktop for the end-to-end tests, the screenshots and the run
+# command without a display: X server, window manager, tray, and the X tools
+# the scripts drive it with.
+trufflo_desktop_packages=(xvfb openbox trayer xdotool x11-utils)
+
 # ensure_packages PKG...: installs those of PKG that are missing (as root, or through sudo).
 ensure_packages() {
   local missing=()

@@ -8,7 +8,7 @@ root=$(cd "$(dirname "$0")/../.." && pwd)
 cd "$root"
 # shellcheck source=deps.sh
 source tools/scripts/deps.sh
-ensure_packages "${trufflo_build_packages[@]}"
+ensure_packages "${trufflo_build_packages[@]}" "${trufflo_desktop_packages[@]}"
 
 jobs=$(nproc)
 fuzz_seconds=${TRUFFLO_FUZZ_SECONDS:-5}

@@ -1,0 +1,132 @@
+#!/usr/bin/env bash
+# Screenshots of the real program on a virtual display (Xvfb, openbox and a
+# tray), taken through the program's own screen capture: the main window
+# expanded, collapsed and playing, the simulated desktop it plays on, the
+# options dialog, the About box and the tray menu.
+#
+#   tools/scripts/screenshots.sh [OUT_DIR] [BUILD_DIR]
+#
+# OUT_DIR defaults to build/screenshots; BUILD_DIR (with trufflo and
+# trufflo-shot built) to build/run, which is configured and built if needed.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/../.." && pwd)
+out=$(realpath -m "${1:-$root/build/screenshots}")
+build=$(realpath -m "${2:-$root/build/run}")
+cd "$root"
+source tools/scripts/deps.sh
+ensure_packages "${trufflo_build_packages[@]}" "${trufflo_desktop_packages[@]}"
+if [ ! -x "$build/frontend/qt/trufflo" ] || [ ! -x "$build/tools/shot/trufflo-shot" ]; then
+  cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTRUFFLO_TESTS=OFF -DTRUFFLO_BENCH=OFF >/dev/null
+  cmake --build "$build" -j "$(nproc)" --target trufflo trufflo-shot
+fi
+source tools/scripts/virtual-desktop.sh
+
+work=$(mktemp -d)
+app_pid=
+cleanup() {
+  [ -n "$app_pid" ] && kill "$app_pid" 2>/dev/null || true
+  vd_stop
+  rm -rf "$work"
+}
+trap cleanup EXIT
+mkdir -p "$out"
+
+main_title='Trufflo 2.4 - Vossa version'
+value() { sed -n "s/^$1=//p" "$work/report.txt" 2>/dev/null; }
+# until_true SECONDS COMMAND...: polls until COMMAND succeeds.
+until_true() {
+  local end=$((SECONDS + $1)); shift
+  until "$@"; do
+    [ $SECONDS -ge $end ] && { echo "screenshots: timed out waiting for: $*" >&2; return 1; }
+    sleep 0.3
+  done
+}
+window_shown() { xdotool search --onlyvisible --name "^$1\$" >/dev/null 2>&1; }
+# shot NAME [TITLE [MARGIN]]: the window titled TITLE, or the whole screen.
+shot() {
+  if [ $# -ge 2 ]; then
+    "$build/tools/shot/trufflo-shot" "$out/$1.png" --window "$2" --margin "${3:-10}"
+  else
+    "$build/tools/shot/trufflo-shot" "$out/$1.png"
+  fi
+  echo "  $out/$1.png"
+}
+# click_button KEY: a real click on the middle of a button the report places.
+click_button() {
+  local x y w h
+  read -r x y w h <<<"$(value "$1")"
+  xdotool mousemove $((x + w / 2)) $((y + h / 2)) click 1
+  xdotool mousemove 1500 950  # out of the way, no hover look in the pictures
+}
+# open_menu INDEX: opens the main window's INDEX-th menu (0 Options, 1 Rooms,
+# 2 Help) with a click on the first, then the arrow keys, as a user would.
+open_menu() {
+  local wid x y
+  wid=$(xdotool search --name "^$main_title\$" | head -n 1)
+  x=$(xwininfo -id "$wid" | sed -n 's/.*Absolute upper-left X: *//p')
+  y=$(xwininfo -id "$wid" | sed -n 's/.*Absolute upper-left Y: *//p')
+  xdotool mousemove $((x + 20)) $((y + 9)) click 1
+  sleep 0.3
+  local i
+  for ((i = 0; i < $1; i++)); do xdotool key Right; sleep 0.1; done
+}
+
+vd_start --wm --tray
+# The program beside its own settings file: quick pace, and minimising
+# hides it in the tray (for the tray menu's picture).
+cp "$build/frontend/qt/trufflo" "$work/trufflo"
+printf '[SPEED]\r\nPlaySpeed:=1\r\n[GENERAL]\r\nMinimizeToTray:=1\r\n' >"$work/Zembrik.ini"
+(cd "$work" && exec ./trufflo --platform sim --seed 11 --report "$work/report.txt") >"$work/out.txt" 2>&1 &
+app_pid=$!
+until_true 30 test "$(value status0)" = "Monitoring game..."
+sleep 1
+echo "Screenshots in $out:"
+shot main-expanded "$main_title"
+
+click_button collapse_button
+sleep 1.5
+shot main-collapsed "$main_title"
+click_button collapse_button
+sleep 1.5
+
+click_button autoplay_button
+sleep 15
+shot main-playing "$main_title"
+shot simulated-desktop-playing "Simulated desktop - Trufflo" 4
+click_button autoplay_button
+sleep 1
+
+open_menu 0
+xdotool key Down Return
+until_true 10 window_shown "Program options"
+sleep 0.5
+shot options-dialog "Program options"
+xdotool key Escape
+until_true 10 eval '! window_shown "Program options"'
+
+open_menu 2
+xdotool key Down Return
+until_true 10 window_shown "About Trufflo"
+sleep 0.5
+shot about-box "About Trufflo"
+xdotool key Escape
+sleep 0.5
+
+# Minimised, the program goes to the tray; a right click there opens its menu.
+wid=$(xdotool search --name "^$main_title\$" | head -n 1)
+xdotool windowminimize "$wid"
+until_true 10 eval '! window_shown "$main_title"'
+sleep 1
+panel=$(xwininfo -root -tree | awk '/"panel": \("panel" "trayer"\)/ {print $1; exit}')
+px=$(xwininfo -id "$panel" | sed -n 's/.*Absolute upper-left X: *//p')
+py=$(xwininfo -id "$panel" | sed -n 's/.*Absolute upper-left Y: *//p')
+pw=$(xwininfo -id "$panel" | sed -n 's/.*Width: *//p')
+xdotool mousemove $((px + pw - 12)) $((py + 12)) click 3
+sleep 1
+shot tray-menu
+xdotool key Escape
+
+kill "$app_pid" 2>/dev/null || true
+wait "$app_pid" 2>/dev/null || true
+app_pid=
+cp "$work/report.txt" "$out/report.txt"

@@ -1,7 +1,7 @@
 // CBaseTemplateApp: Trufflo's start. The main window's whole life is the
 // application's: when it closes, the program ends.
 //
-//   trufflo [--platform sim|null] [--seed S] [--autoplay] [--snapshot FILE --after MS]
+//   trufflo [--platform x11|sim|null] [--seed S] [--autoplay] [--snapshot FILE --after MS]
 //           [--report FILE]
 //
 // --autoplay presses AutoPlay once the game is found; --snapshot saves a
@@ -10,17 +10,20 @@
 // up to date (every second and at the end) with the status fields and, on
 // the simulated desktop, the stand-in game's own record of the play.
 //
-// The platform is the desktop the program looks at and plays on; "sim" is a
-// simulated desktop with the stand-in game in a browser, for where no real
-// game is at hand.
+// The platform is the desktop the program looks at and plays on: by default
+// the one it runs on (X11); "sim" is a simulated desktop with the stand-in
+// game in a browser, for where no real game is at hand.
 #include <QApplication>
+#include <QGuiApplication>
 #include <QSaveFile>
 #include <QTimer>
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "grunzel/sim_page.h"
 #include "main_window.h"
@@ -33,7 +36,9 @@
 namespace {
 
 struct Args {
-  std::string platform = "sim";
+  /// Empty: the desktop the program runs on (X11 where built for it), or the
+  /// simulated one where there is none.
+  std::string platform;
   std::uint64_t seed = 1;
   bool autoplay = false;
   std::string snapshot;
@@ -117,11 +122,16 @@ int main(int argc, char** argv) {
   QApplication::setApplicationName("Trufflo");
   if (!parsed) {
     std::fprintf(stderr,
-                 "usage: trufflo [--platform sim|null] [--seed S] [--autoplay] [--snapshot FILE --after MS] "
+                 "usage: trufflo [--platform x11|sim|null] [--seed S] [--autoplay] [--snapshot FILE --after MS] "
                  "[--report FILE]\n");
     return 2;
   }
 
+  if (args.platform.empty()) {
+    const std::vector<std::string> names = trufflo::PlatformNames();
+    const bool onX11 = QGuiApplication::platformName() == "xcb";
+    args.platform = onX11 && std::find(names.begin(), names.end(), "x11") != names.end() ? "x11" : "sim";
+  }
   std::unique_ptr<trufflo::qt::SimWorld> world;
   std::unique_ptr<trufflo::qt::SimScreenView> view;
   std::unique_ptr<trufflo::Platform> loaded;
@@ -131,14 +141,17 @@ int main(int argc, char** argv) {
     platform = &world->Platform();
     view = std::make_unique<trufflo::qt::SimScreenView>(world->Platform().Desktop());
     view->show();
-  } else if (args.platform == "null") {
+  } else {
+    const std::vector<std::string> names = trufflo::PlatformNames();
+    if (std::find(names.begin(), names.end(), args.platform) == names.end()) {
+      std::string known = "sim";
+      for (const std::string& n : names) known += ", " + n;
+      std::fprintf(stderr, "trufflo: platform \"%s\" is not available in this build; it has: %s\n",
+                   args.platform.c_str(), known.c_str());
+      return 2;
+    }
     loaded = trufflo::LoadPlatform(args.platform);
     platform = loaded.get();
-  } else {
-    // Real desktops come with their backends; this build has none yet.
-    std::fprintf(stderr, "trufflo: platform \"%s\" is not available in this build; only \"sim\" (and \"null\") are\n",
-                 args.platform.c_str());
-    return 2;
   }
 
   const std::string directory = trufflo::GetAppDirectory();

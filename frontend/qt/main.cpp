@@ -87,7 +87,9 @@ void WriteReport(const std::string& path, trufflo::qt::CBaseTemplateDlg& window,
   line("autoplay", window.Core().Controller().IsAutoPlay() ? "1" : "0");
   // Where a person (or a test) clicks the buttons: their rectangles on the screen.
   for (const auto& [id, key] : {std::pair{trufflo::kAutoPlayButton, "autoplay_button"},
-                                std::pair{trufflo::kCollapseButton, "collapse_button"}}) {
+                                std::pair{trufflo::kCollapseButton, "collapse_button"},
+                                std::pair{trufflo::kShowHintButton, "showhint_button"},
+                                std::pair{trufflo::kPlayHintButton, "playhint_button"}}) {
     const QWidget* button = window.Button(id);
     if (button == nullptr || !button->isVisible()) continue;
     const QPoint topLeft = button->mapToGlobal(QPoint(0, 0));

@@ -2,6 +2,8 @@
 
 #include <X11/Xatom.h>
 
+#include <algorithm>
+#include <bit>
 #include <cstdlib>
 
 namespace trufflo::xtest {
@@ -9,6 +11,16 @@ namespace trufflo::xtest {
 namespace {
 
 unsigned long PixelOf(Display* d, Colour c) {
+  const Visual* v = DefaultVisual(d, DefaultScreen(d));
+  if (v->c_class == TrueColor) {
+    // Each channel's top bits into its mask, as the server itself allocates.
+    const auto part = [](int channel, unsigned long mask) {
+      const int shift = std::countr_zero(mask);
+      const int bits = std::popcount(mask >> shift);
+      return (static_cast<unsigned long>(channel) >> (8 - std::min(bits, 8))) << (shift + std::max(bits - 8, 0));
+    };
+    return part(RedOf(c), v->red_mask) | part(GreenOf(c), v->green_mask) | part(BlueOf(c), v->blue_mask);
+  }
   XColor x{};
   x.red = static_cast<unsigned short>(RedOf(c) * 257);
   x.green = static_cast<unsigned short>(GreenOf(c) * 257);

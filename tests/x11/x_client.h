@@ -65,7 +65,8 @@ class XClient {
   Window Make(const WindowSpec& spec);
   /// Gives `w` a picture as its background, which the server repaints by itself.
   void ShowPicture(Window w, const Bitmap& picture);
-  /// Fills `w` with rectangles of colours (any screen depth).
+  /// Shows rectangles of colours in `w` (any screen depth), later ones over
+  /// earlier ones; what no rectangle covers is undefined.
   void ShowRects(Window w, int width, int height, const std::vector<std::pair<Rect, Colour>>& rects);
   /// Waits until `w` is viewable (or not).
   bool WaitViewable(Window w, bool viewable = true);

@@ -19,6 +19,7 @@ struct ErrorRouting {
   std::mutex lock;
   std::vector<std::pair<Display*, X11Connection*>> connections;
   XErrorHandler previous = nullptr;
+  XIOErrorHandler previousIo = nullptr;
 };
 
 ErrorRouting& X11ErrorRouting() {
@@ -41,13 +42,34 @@ int OnXError(Display* display, XErrorEvent* error) {
   return previous != nullptr ? previous(display, error) : 0;
 }
 
-/// Xlib calls this after a broken connection instead of ending the process.
+/// A broken connection (the server ended or the link dropped). Xlib's own
+/// handler prints and ends the process; for our connections this one marks
+/// the connection dead and returns, and Xlib then calls the connection's
+/// exit handler below, which returns too instead of ending the process.
+int OnIoError(Display* display) {
+  ErrorRouting& routing = X11ErrorRouting();
+  XIOErrorHandler previous = nullptr;
+  {
+    std::lock_guard<std::mutex> guard(routing.lock);
+    for (auto& [d, connection] : routing.connections) {
+      if (d != display) continue;
+      connection->MarkDead();
+      return 0;
+    }
+    previous = routing.previousIo;
+  }
+  return previous != nullptr ? previous(display) : 0;
+}
+
 void OnConnectionBroken(Display*, void* connection) { static_cast<X11Connection*>(connection)->MarkDead(); }
 
 void Register(Display* display, X11Connection* connection) {
   ErrorRouting& routing = X11ErrorRouting();
   static std::once_flag installed;
-  std::call_once(installed, [&] { routing.previous = XSetErrorHandler(OnXError); });
+  std::call_once(installed, [&] {
+    routing.previous = XSetErrorHandler(OnXError);
+    routing.previousIo = XSetIOErrorHandler(OnIoError);
+  });
   std::lock_guard<std::mutex> guard(routing.lock);
   routing.connections.emplace_back(display, connection);
 }
@@ -98,6 +120,8 @@ X11Connection::X11Connection(Display* display) : display_(display) {
   rootHeight_ = DisplayHeight(display_, screen_);
   // Screen resizes arrive as the root's ConfigureNotify; reading them from
   // the queue keeps the size current without a round trip per capture.
+  // Nothing else is selected: the queue holds only these and the events
+  // every client gets (keyboard and pointer map changes).
   XSelectInput(display_, root_, StructureNotifyMask);
   // One round trip for all atoms.
   Atom atoms[std::size(kAtomNames)] = {};
@@ -136,24 +160,29 @@ bool X11Connection::ErrorScope::Failed() {
   return c_.errorCount_ > 0 && c_.lastErrorSerial_ >= firstSerial_;
 }
 
-void X11Connection::DrainRootEvents() {
+void X11Connection::DrainEvents() {
   if (!alive_) return;
-  XEvent event;
-  while (XCheckWindowEvent(display_, root_, StructureNotifyMask, &event)) {
-    if (event.type == ConfigureNotify) {
+  // Reading the queue also lets Xlib see keyboard map changes (a layout
+  // switch) that it handles itself; the core MappingNotify needs a word.
+  while (XPending(display_) > 0) {
+    XEvent event;
+    XNextEvent(display_, &event);
+    if (event.type == ConfigureNotify && event.xconfigure.window == root_) {
       rootWidth_ = event.xconfigure.width;
       rootHeight_ = event.xconfigure.height;
+    } else if (event.type == MappingNotify) {
+      XRefreshKeyboardMapping(&event.xmapping);
     }
   }
 }
 
 int X11Connection::RootWidth() {
-  DrainRootEvents();
+  DrainEvents();
   return rootWidth_;
 }
 
 int X11Connection::RootHeight() {
-  DrainRootEvents();
+  DrainEvents();
   return rootHeight_;
 }
 

@@ -9,7 +9,8 @@
 // unviewable window BadMatch, a closed pixmap BadDrawable) and passes errors
 // of other connections in the process on to the handler it replaced. A call
 // that failed that way simply answers nothing. A broken connection (the
-// server went away) makes every later call answer nothing too.
+// server went away) ends the process in Xlib's own handling; ours marks the
+// connection dead instead, and every later call answers nothing.
 //
 // Threads: Xlib serialises calls on one display, but the backend keeps
 // per-connection state (atom cache, error records, the capture segment)
@@ -114,9 +115,12 @@ class X11Connection {
   /// Called when the connection broke.
   void MarkDead() { alive_ = false; }
 
+  /// Takes what the server sent (screen resizes, keyboard map changes) off
+  /// the queue without waiting; the backend reads no other events.
+  void DrainEvents();
+
  private:
   explicit X11Connection(_XDisplay* display);
-  void DrainRootEvents();
 
   _XDisplay* display_ = nullptr;
   bool alive_ = true;

@@ -68,6 +68,7 @@ void X11Input::SendButton(MouseButton button, bool down) {
 
 void X11Input::SendKey(KeyCode key, bool down) {
   if (!c_.Alive()) return;
+  c_.DrainEvents();  // the keyboard map may have changed
   const ::KeyCode code = KeyFor(c_.Xlib(), key);
   if (code == 0) return;
   XTestFakeKeyEvent(c_.Xlib(), code, down ? True : False, CurrentTime);

@@ -2,6 +2,7 @@
 // captures of painted windows on servers of 24, 16 and 8 bits, with shared
 // memory and with the server refusing it, partly off the screen.
 #include <cstdint>
+#include <ostream>
 #include <random>
 #include <vector>
 
@@ -100,6 +101,8 @@ struct Server {
   std::vector<std::string> args;
   bool shared;  // whether captures may use shared memory there
 };
+
+void PrintTo(const Server& s, std::ostream* os) { *os << s.name; }
 
 VirtualDisplayOptions OptionsFor(const Server& s) {
   VirtualDisplayOptions o;

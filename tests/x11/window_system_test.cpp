@@ -288,3 +288,32 @@ TEST_F(WindowSystemWithoutWm, FocusOnTheRootFollowsThePointer) {
 
 }  // namespace
 }  // namespace trufflo::xtest
+
+namespace trufflo::xtest {
+namespace {
+
+/// The X server going away (a session ending under the program) ends no
+/// program: every part answers nothing from then on.
+TEST(X11Connection, AServerThatWentAwayAnswersNothing) {
+  auto display = std::make_unique<VirtualDisplay>();
+  ASSERT_TRUE(display->Ok()) << display->Error();
+  auto platform = x11::X11Platform::Open(display->Name());
+  ASSERT_TRUE(platform);
+  EXPECT_TRUE(platform->Connected());
+  display.reset();  // stops the server
+
+  EXPECT_TRUE(platform->GetWindows().TopLevelWindows().empty());
+  EXPECT_FALSE(platform->Connected());
+  EXPECT_EQ(platform->GetWindows().ForegroundWindow(), kNoWindow);
+  const BitmapPtr shot = platform->GetScreen().CaptureScreen(Rect{0, 0, 9, 9});
+  ASSERT_TRUE(shot) << "a black picture, as for any failed capture";
+  EXPECT_EQ(shot->GetPixel(5, 5), 0u);
+  platform->GetInput().MoveAbsolute(100, 100);
+  platform->GetInput().SendKey(KeyCode::Control, true);
+  EXPECT_FALSE(platform->GetInput().IsPhysicalButtonDown(MouseButton::Left));
+  EXPECT_GT(platform->GetInput().PrimaryScreenSize().width, 1);
+  platform.reset();  // and closes cleanly
+}
+
+}  // namespace
+}  // namespace trufflo::xtest

@@ -3,6 +3,10 @@
 #include <bit>
 #include <cstring>
 
+#if defined(__x86_64__) || defined(__i386__)
+#include <immintrin.h>
+#endif
+
 namespace trufflo::x11 {
 
 namespace {
@@ -51,24 +55,79 @@ int ByteIndex(unsigned long mask, int bytes, bool msbFirst) {
   return msbFirst ? bytes - 1 - lsbIndex : lsbIndex;
 }
 
-/// The common layout of 24-bit screens: blue, green, red, unused, in memory.
-/// Four pixels at a time as three 32-bit words (on little-endian hosts).
-void ConvertBgrx(const std::uint8_t* src, int width, std::uint8_t* dst) {
+/// 32-bit pixels with 8-bit channels at byte positions b, g, r (the layout
+/// of every 24-bit screen): blue, green, red copied, the pad byte dropped.
+void ShuffleScalar(const std::uint8_t* src, int width, int b, int g, int r, std::uint8_t* dst) {
+  for (int i = 0; i < width; ++i) {
+    const std::uint8_t* p = src + 4 * i;
+    dst[3 * i] = p[b];
+    dst[3 * i + 1] = p[g];
+    dst[3 * i + 2] = p[r];
+  }
+}
+
+#if defined(__x86_64__) || defined(__i386__)
+// The same with one byte shuffle per 4 (SSSE3) or 8 (AVX2) pixels: a
+// capture converts a million pixels, and the scalar copy costs more than
+// the server's read itself. Each store writes 4 (8) bytes beyond the pixels
+// it converts; the loops stop early enough to keep those inside the row,
+// and the scalar copy does the rest.
+
+__attribute__((target("ssse3"))) void ShuffleSsse3(const std::uint8_t* src, int width, int b, int g, int r,
+                                                   std::uint8_t* dst) {
+  alignas(16) std::int8_t order[16];
+  for (int k = 0; k < 4; ++k) {
+    order[3 * k] = static_cast<std::int8_t>(4 * k + b);
+    order[3 * k + 1] = static_cast<std::int8_t>(4 * k + g);
+    order[3 * k + 2] = static_cast<std::int8_t>(4 * k + r);
+  }
+  for (int k = 12; k < 16; ++k) order[k] = -1;
+  const __m128i shuffle = _mm_load_si128(reinterpret_cast<const __m128i*>(order));
   int i = 0;
-  if constexpr (std::endian::native == std::endian::little) {
-    for (; i + 4 <= width; i += 4) {
-      std::uint32_t p[4];
-      std::memcpy(p, src + 4 * i, sizeof p);
-      const std::uint32_t out[3] = {(p[0] & 0xFFFFFFu) | (p[1] << 24), ((p[1] >> 8) & 0xFFFFu) | (p[2] << 16),
-                                    ((p[2] >> 16) & 0xFFu) | (p[3] << 8)};
-      std::memcpy(dst + 3 * i, out, sizeof out);
+  for (; i + 5 <= width; i += 4) {
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + 4 * i));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + 3 * i), _mm_shuffle_epi8(v, shuffle));
+  }
+  ShuffleScalar(src + 4 * i, width - i, b, g, r, dst + 3 * i);
+}
+
+__attribute__((target("avx2"))) void ShuffleAvx2(const std::uint8_t* src, int width, int b, int g, int r,
+                                                 std::uint8_t* dst) {
+  alignas(32) std::int8_t order[32];
+  for (int lane = 0; lane < 2; ++lane) {
+    std::int8_t* o = order + 16 * lane;
+    for (int k = 0; k < 4; ++k) {
+      o[3 * k] = static_cast<std::int8_t>(4 * k + b);
+      o[3 * k + 1] = static_cast<std::int8_t>(4 * k + g);
+      o[3 * k + 2] = static_cast<std::int8_t>(4 * k + r);
     }
+    for (int k = 12; k < 16; ++k) o[k] = -1;
   }
-  for (; i < width; ++i) {
-    dst[3 * i] = src[4 * i];
-    dst[3 * i + 1] = src[4 * i + 1];
-    dst[3 * i + 2] = src[4 * i + 2];
+  const __m256i shuffle = _mm256_load_si256(reinterpret_cast<const __m256i*>(order));
+  // Each 128-bit lane holds 12 useful bytes; bring them together.
+  const __m256i together = _mm256_setr_epi32(0, 1, 2, 4, 5, 6, 3, 7);
+  int i = 0;
+  for (; i + 11 <= width; i += 8) {
+    const __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(src + 4 * i));
+    const __m256i packed = _mm256_permutevar8x32_epi32(_mm256_shuffle_epi8(v, shuffle), together);
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + 3 * i), packed);
   }
+  ShuffleSsse3(src + 4 * i, width - i, b, g, r, dst + 3 * i);
+}
+#endif
+
+using Shuffle = void (*)(const std::uint8_t*, int, int, int, int, std::uint8_t*);
+
+/// The fastest shuffle this processor runs, chosen once.
+Shuffle PixelShuffle() {
+  static const Shuffle chosen = [] {
+#if defined(__x86_64__) || defined(__i386__)
+    if (__builtin_cpu_supports("avx2")) return &ShuffleAvx2;
+    if (__builtin_cpu_supports("ssse3")) return &ShuffleSsse3;
+#endif
+    return &ShuffleScalar;
+  }();
+  return chosen;
 }
 
 }  // namespace
@@ -92,8 +151,8 @@ void ConvertRow(const std::uint8_t* src, int width, const PixelLayout& layout, s
   const int g = ByteIndex(layout.greenMask, bytes, layout.msbFirst);
   const int r = ByteIndex(layout.redMask, bytes, layout.msbFirst);
   if (b >= 0 && g >= 0 && r >= 0) {
-    if (bytes == 4 && b == 0 && g == 1 && r == 2) {
-      ConvertBgrx(src, width, dst);
+    if (bytes == 4) {
+      PixelShuffle()(src, width, b, g, r, dst);
       return;
     }
     for (int i = 0; i < width; ++i) {

@@ -73,15 +73,21 @@ void ShuffleScalar(const std::uint8_t* src, int width, int b, int g, int r, std:
 // it converts; the loops stop early enough to keep those inside the row,
 // and the scalar copy does the rest.
 
-__attribute__((target("ssse3"))) void ShuffleSsse3(const std::uint8_t* src, int width, int b, int g, int r,
-                                                   std::uint8_t* dst) {
-  alignas(16) std::int8_t order[16];
+/// The byte order of one 16-byte shuffle: 4 pixels' blue, green and red
+/// into 12 bytes; the last 4 bytes cleared.
+void ShuffleOrder(std::int8_t order[16], int b, int g, int r) {
   for (int k = 0; k < 4; ++k) {
     order[3 * k] = static_cast<std::int8_t>(4 * k + b);
     order[3 * k + 1] = static_cast<std::int8_t>(4 * k + g);
     order[3 * k + 2] = static_cast<std::int8_t>(4 * k + r);
   }
   for (int k = 12; k < 16; ++k) order[k] = -1;
+}
+
+__attribute__((target("ssse3"))) void ShuffleSsse3(const std::uint8_t* src, int width, int b, int g, int r,
+                                                   std::uint8_t* dst) {
+  alignas(16) std::int8_t order[16];
+  ShuffleOrder(order, b, g, r);
   const __m128i shuffle = _mm_load_si128(reinterpret_cast<const __m128i*>(order));
   int i = 0;
   for (; i + 5 <= width; i += 4) {
@@ -93,16 +99,9 @@ __attribute__((target("ssse3"))) void ShuffleSsse3(const std::uint8_t* src, int 
 
 __attribute__((target("avx2"))) void ShuffleAvx2(const std::uint8_t* src, int width, int b, int g, int r,
                                                  std::uint8_t* dst) {
-  alignas(32) std::int8_t order[32];
-  for (int lane = 0; lane < 2; ++lane) {
-    std::int8_t* o = order + 16 * lane;
-    for (int k = 0; k < 4; ++k) {
-      o[3 * k] = static_cast<std::int8_t>(4 * k + b);
-      o[3 * k + 1] = static_cast<std::int8_t>(4 * k + g);
-      o[3 * k + 2] = static_cast<std::int8_t>(4 * k + r);
-    }
-    for (int k = 12; k < 16; ++k) o[k] = -1;
-  }
+  alignas(32) std::int8_t order[32];  // the same in both 128-bit lanes
+  ShuffleOrder(order, b, g, r);
+  ShuffleOrder(order + 16, b, g, r);
   const __m256i shuffle = _mm256_load_si256(reinterpret_cast<const __m256i*>(order));
   // Each 128-bit lane holds 12 useful bytes; bring them together.
   const __m256i together = _mm256_setr_epi32(0, 1, 2, 4, 5, 6, 3, 7);

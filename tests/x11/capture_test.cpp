@@ -33,10 +33,12 @@ TEST(X11Pixels, EveryLayoutGivesTheColoursItHolds) {
   const std::vector<Raw> full8 = {{0x12, 0x34, 0x56, MakeColour(0x12, 0x34, 0x56)},
                                   {0xFF, 0x00, 0x80, MakeColour(0xFF, 0x00, 0x80)},
                                   {0x01, 0xFE, 0x7F, MakeColour(0x01, 0xFE, 0x7F)}};
-  // Seven pixels: more than one group of four and a rest.
-  std::vector<Raw> seven = full8;
-  seven.insert(seven.end(), full8.begin(), full8.end());
-  seven.push_back({0xAB, 0xCD, 0xEF, MakeColour(0xAB, 0xCD, 0xEF)});
+  // 23 pixels: groups of eight and of four, and a rest of three, as the
+  // shuffles of the 32-bit layouts take them.
+  std::vector<Raw> row;
+  for (int i = 0; i < 7; ++i) row.insert(row.end(), full8.begin(), full8.end());
+  row.push_back({0xAB, 0xCD, 0xEF, MakeColour(0xAB, 0xCD, 0xEF)});
+  row.push_back({0x00, 0x00, 0x00, MakeColour(0, 0, 0)});
   const std::vector<Raw> rgb565 = {{31, 63, 31, MakeColour(255, 255, 255)},
                                    {16, 32, 0, MakeColour(132, 130, 0)},
                                    {1, 1, 30, MakeColour(8, 4, 247)}};
@@ -52,11 +54,11 @@ TEST(X11Pixels, EveryLayoutGivesTheColoursItHolds) {
     return l;
   };
   const Case cases[] = {
-      {"32, LSB first (blue, green, red, pad)", layout(32, false, 0xFF0000, 0xFF00, 0xFF), seven},
-      {"32, MSB first (pad, red, green, blue)", layout(32, true, 0xFF0000, 0xFF00, 0xFF), seven},
-      {"32, red in the low byte", layout(32, false, 0xFF, 0xFF00, 0xFF0000), seven},
-      {"24 packed, LSB first", layout(24, false, 0xFF0000, 0xFF00, 0xFF), seven},
-      {"24 packed, MSB first", layout(24, true, 0xFF0000, 0xFF00, 0xFF), seven},
+      {"32, LSB first (blue, green, red, pad)", layout(32, false, 0xFF0000, 0xFF00, 0xFF), row},
+      {"32, MSB first (pad, red, green, blue)", layout(32, true, 0xFF0000, 0xFF00, 0xFF), row},
+      {"32, red in the low byte", layout(32, false, 0xFF, 0xFF00, 0xFF0000), row},
+      {"24 packed, LSB first", layout(24, false, 0xFF0000, 0xFF00, 0xFF), row},
+      {"24 packed, MSB first", layout(24, true, 0xFF0000, 0xFF00, 0xFF), row},
       {"16, 5-6-5, LSB first", layout(16, false, 0xF800, 0x07E0, 0x001F), rgb565},
       {"16, 5-6-5, MSB first", layout(16, true, 0xF800, 0x07E0, 0x001F), rgb565},
       {"16, 5-5-5", layout(16, false, 0x7C00, 0x03E0, 0x001F), rgb555},

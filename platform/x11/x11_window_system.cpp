@@ -146,25 +146,30 @@ bool X11WindowSystem::IsMinimised(WindowId w) {
   return !wmState.empty() && wmState[0] == kIconicState;
 }
 
-bool X11WindowSystem::ClientRect(WindowId w, Rect& out) {
+bool X11WindowSystem::Placement(XId w, Rect& inside, int& border) {
   if (!c_.Alive() || w == kNoWindow) return false;
   Display* d = c_.Xlib();
-  XWindowAttributes a;
-  if (XGetWindowAttributes(d, w, &a) == 0) return false;
+  Window root = 0;
   int x = 0, y = 0;
+  unsigned int width = 0, height = 0, borderWidth = 0, depth = 0;
+  if (XGetGeometry(d, w, &root, &x, &y, &width, &height, &borderWidth, &depth) == 0) return false;
+  // Translating fails for a pixmap, which answers XGetGeometry too.
   Window child = 0;
   if (XTranslateCoordinates(d, w, c_.Root(), 0, 0, &x, &y, &child) == 0) return false;
-  out = Rect{x, y, x + a.width, y + a.height};
+  inside = Rect{x, y, x + static_cast<int>(width), y + static_cast<int>(height)};
+  border = static_cast<int>(borderWidth);
   return true;
+}
+
+bool X11WindowSystem::ClientRect(WindowId w, Rect& out) {
+  int border = 0;
+  return Placement(w, out, border);
 }
 
 bool X11WindowSystem::OuterRect(WindowId w, Rect& out) {
   Rect client;
-  if (!ClientRect(w, client)) return false;
-  Display* d = c_.Xlib();
-  XWindowAttributes a;
-  if (XGetWindowAttributes(d, w, &a) == 0) return false;
-  const int bw = a.border_width;
+  int bw = 0;
+  if (!Placement(w, client, bw)) return false;
   Rect r{client.left - bw, client.top - bw, client.right + bw, client.bottom + bw};
   int e[4] = {0, 0, 0, 0};
   if (FrameExtents(w, e)) {
@@ -178,11 +183,9 @@ bool X11WindowSystem::OuterRect(WindowId w, Rect& out) {
       if (parent == 0 || parent == c_.Root()) break;
       frame = parent;
     }
-    XWindowAttributes f;
-    if (frame != w && XGetWindowAttributes(d, frame, &f) != 0) {
-      // x and y are the frame's outer corner; width and height exclude its border.
-      r = Rect{f.x, f.y, f.x + f.width + 2 * f.border_width, f.y + f.height + 2 * f.border_width};
-    }
+    Rect f;
+    int fb = 0;
+    if (frame != w && Placement(frame, f, fb)) r = Rect{f.left - fb, f.top - fb, f.right + fb, f.bottom + fb};
   }
   out = r;
   return true;

@@ -75,6 +75,9 @@ class X11WindowSystem final : public WindowSystem {
   const WindowClassLists& ClassLists() override;
 
  private:
+  /// `w` inside its border in root coordinates, and the border's width;
+  /// false when `w` is no window.
+  bool Placement(XId w, Rect& inside, int& border);
   /// Whether `w` holds WM_STATE: a client window of the window manager.
   bool HasWmState(XId w);
   /// The first window at or below `w` that holds WM_STATE (0 for none).

@@ -5,7 +5,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
-#include <spawn.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -30,8 +30,12 @@ using Clock = std::chrono::steady_clock;
 constexpr int kDisplayFd = 3;
 
 /// Starts `argv` with `env`, its output into the file `output` (/dev/null
-/// where empty, the test's own for "-"),
-/// `pipeFd` (when not -1) as descriptor kDisplayFd. -1 when it cannot start.
+/// where empty, the test's own for "-"), `pipeFd` (when not -1) as
+/// descriptor kDisplayFd. -1 when it cannot start.
+///
+/// The child gets SIGTERM when the test process dies, so that a test that
+/// crashes leaves no server behind (its destructor would not run). That
+/// needs fork and exec: between them only async-signal-safe calls.
 pid_t Spawn(const std::vector<std::string>& argv, const std::vector<std::string>& env, const std::string& output,
             int pipeFd) {
   std::vector<char*> args;
@@ -40,26 +44,48 @@ pid_t Spawn(const std::vector<std::string>& argv, const std::vector<std::string>
   std::vector<char*> envp;
   for (const auto& e : env) envp.push_back(const_cast<char*>(e.c_str()));
   envp.push_back(nullptr);
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-  if (output != "-") {  // "-" keeps the test's own output
-    const char* target = output.empty() ? "/dev/null" : output.c_str();
-    posix_spawn_file_actions_addopen(&actions, 1, target, O_WRONLY | O_CREAT | O_APPEND, 0600);
-    posix_spawn_file_actions_adddup2(&actions, 1, 2);
+  const char* target = output.empty() ? "/dev/null" : output == "-" ? nullptr : output.c_str();
+  // The child reports a failed exec through this pipe; a successful exec closes it.
+  int report[2];
+  if (pipe2(report, O_CLOEXEC) != 0) return -1;
+  const pid_t parent = getpid();
+  const pid_t pid = fork();
+  if (pid < 0) {
+    close(report[0]);
+    close(report[1]);
+    return -1;
   }
-  if (pipeFd >= 0) posix_spawn_file_actions_adddup2(&actions, pipeFd, kDisplayFd);
-  // Its own process group, so that a terminal's signals to the test do not
-  // reach it before the test can stop it in order.
-  posix_spawnattr_t attributes;
-  posix_spawnattr_init(&attributes);
-  posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETPGROUP);
-  posix_spawnattr_setpgroup(&attributes, 0);
-  pid_t pid = -1;
-  const int error = posix_spawnp(&pid, args[0], &actions, &attributes, args.data(), envp.data());
-  posix_spawnattr_destroy(&attributes);
-  posix_spawn_file_actions_destroy(&actions);
-  return error == 0 ? pid : -1;
+  if (pid == 0) {
+    prctl(PR_SET_PDEATHSIG, SIGTERM);
+    if (getppid() != parent) _exit(127);  // the test died already
+    // Its own process group: a terminal's Ctrl+C reaches the test, which
+    // then stops it in order.
+    setpgid(0, 0);
+    if (report[1] == kDisplayFd) report[1] = fcntl(report[1], F_DUPFD_CLOEXEC, 10);
+    const int in = open("/dev/null", O_RDONLY);
+    if (in >= 0) dup2(in, 0);
+    if (target != nullptr) {
+      const int out = open(target, O_WRONLY | O_CREAT | O_APPEND, 0600);
+      if (out >= 0) {
+        dup2(out, 1);
+        dup2(out, 2);
+      }
+    }
+    if (pipeFd >= 0) dup2(pipeFd, kDisplayFd);  // dup2 clears close-on-exec
+    execvpe(args[0], args.data(), envp.data());
+    const int error = errno;
+    (void)!write(report[1], &error, sizeof error);
+    _exit(127);
+  }
+  close(report[1]);
+  int error = 0;
+  const ssize_t n = read(report[0], &error, sizeof error);
+  close(report[0]);
+  if (n > 0) {
+    waitpid(pid, nullptr, 0);
+    return -1;
+  }
+  return pid;
 }
 
 /// This process's environment with DISPLAY set to `display` and `extra` added.

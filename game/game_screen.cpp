@@ -42,6 +42,15 @@ Rect PhaseRegion(int phase, int w, int h, Point last) {
   }
 }
 
+/// The wanted height of a page area that starts at different heights above
+/// the game page (the store-app browser's, or a client area holding the
+/// browser's bars): it reaches 520 pixels below the home icon's centre.
+/// `homeIcon` is in window coordinates of the window whose outer rectangle
+/// is `outer`; `area` is on the screen.
+int HomeIconPageHeight(Point homeIcon, const Rect& outer, const Rect& area) {
+  return homeIcon.y + outer.top - area.top + 520;
+}
+
 }  // namespace
 
 LocateState& GameLocateState() {
@@ -158,13 +167,16 @@ void GameScreen::ShapeWindow(const LocateState& state) {
   Rect area;
   if (page != kNoWindow) {
     if (!windows.OuterRect(page, area)) return;
+  } else if (ContainsAny(ReadClassName(windows, gameWindow_), lists.clientPageAreaClasses)) {
+    // A browser that is one native window: the page lies in its client area,
+    // below bars of the browser's own.
+    if (!windows.ClientRect(gameWindow_, area)) return;
+    wantedHeight = HomeIconPageHeight(state.homeIconPos, outer, area);
   } else {
     if (lists.appPageAreaClass.empty()) return;
     page = FindChildByClass(windows, gameWindow_, lists.appPageAreaClass, false);
     if (page == kNoWindow || !windows.OuterRect(page, area)) return;
-    // The store-app browser's page area starts at different heights; the
-    // home icon tells where the game page lies in it.
-    wantedHeight = state.homeIconPos.y + outer.top - area.top + 520;
+    wantedHeight = HomeIconPageHeight(state.homeIconPos, outer, area);
   }
   const int W = outer.Width();
   const int H = outer.Height();

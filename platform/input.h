@@ -1,6 +1,9 @@
 #pragma once
 // Synthetic input: pointer moves, button and key events fed into the same
 // queue the user's own devices use, and the state of the user's mouse.
+#include <algorithm>
+#include <cstdint>
+
 #include "platform/geometry.h"
 
 namespace trufflo {
@@ -14,6 +17,16 @@ struct ScreenSize {
   int width = 0;
   int height = 0;
 };
+
+/// The pixel that a normalised absolute coordinate (0..65535, clamped) names
+/// across `screenPixels`: round(n x (screenPixels - 1) / 65535). Rounding
+/// makes pixel -> normalised (truncated, as the mouse input driver sends it)
+/// -> pixel exact on every screen size; backends that address pixels use it.
+constexpr int NormalisedToPixel(int normalised, int screenPixels) {
+  const std::int64_t n = std::clamp(normalised, 0, 65535);
+  const std::int64_t span = std::max(screenPixels, 1) - 1;
+  return static_cast<int>((2 * n * span + 65535) / (2 * 65535));
+}
 
 class InputSynth {
  public:

@@ -2,6 +2,9 @@
 
 #include "platform/null/null_platform.h"
 #include "platform/sim/sim_platform.h"
+#ifdef TRUFFLO_HAVE_X11
+#include "platform/x11/x11_platform.h"
+#endif
 
 namespace trufflo {
 
@@ -9,6 +12,7 @@ namespace {
 
 struct Backend {
   const char* name;
+  /// The backend; null when it cannot start here.
   std::unique_ptr<Platform> (*make)();
 };
 
@@ -16,13 +20,20 @@ struct Backend {
 constexpr Backend kBackends[] = {
     {"null", [] { return std::unique_ptr<Platform>(std::make_unique<NullPlatform>()); }},
     {"sim", [] { return std::unique_ptr<Platform>(std::make_unique<sim::SimPlatform>()); }},
+#ifdef TRUFFLO_HAVE_X11
+    // The display named by $DISPLAY.
+    {"x11", [] { return std::unique_ptr<Platform>(x11::X11Platform::Open()); }},
+#endif
 };
 
 }  // namespace
 
 std::unique_ptr<Platform> LoadPlatform(const std::string& name) {
-  for (const Backend& b : kBackends)
-    if (name == b.name) return b.make();
+  for (const Backend& b : kBackends) {
+    if (name != b.name) continue;
+    if (auto platform = b.make()) return platform;
+    break;
+  }
   return std::make_unique<NullPlatform>();
 }
 

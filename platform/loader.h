@@ -8,8 +8,9 @@
 
 namespace trufflo {
 
-/// The backend named `name` ("sim", "null", ...); the null backend for a
-/// name that this build does not know.
+/// The backend named `name` ("sim", "null", "x11", ...); the null backend
+/// for a name that this build does not know, or for a backend that cannot
+/// start here (x11 without an X server to connect to).
 std::unique_ptr<Platform> LoadPlatform(const std::string& name);
 
 /// The names LoadPlatform knows in this build.

@@ -27,6 +27,12 @@ struct WindowClassLists {
   /// Class substring of the store-app browser's page area, which is sized
   /// from the home icon's place instead of a fixed height.
   std::string appPageAreaClass;
+  /// Class substrings of browsers that draw the page into their own client
+  /// area, with no page-area window (one native window per browser window).
+  /// That client area also holds the browser's own bars above the page, at a
+  /// height the window system does not tell, so it is sized from the home
+  /// icon's place like the store-app browser's page area.
+  std::vector<std::string> clientPageAreaClasses;
   /// Class of the support library's "Send Bug Report" window, which pauses
   /// the monitoring while it is open.
   std::string bugReportClass;
@@ -35,5 +41,9 @@ struct WindowClassLists {
 /// The names that Windows programs and browsers use; the simulated desktop
 /// models those windows and uses them too.
 const WindowClassLists& Win32WindowClassLists();
+
+/// The names that X11 programs and browsers put into WM_CLASS (the class
+/// part, which the X11 backend answers as a window's class name).
+const WindowClassLists& X11WindowClassLists();
 
 }  // namespace trufflo

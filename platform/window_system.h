@@ -34,6 +34,10 @@ class WindowSystem {
   /// The outer rectangle, frame and title bar included, in screen
   /// coordinates (right = left + width). False when `w` is no window.
   virtual bool OuterRect(WindowId w, Rect& out) = 0;
+  /// The client area (inside frame and title bar) in screen coordinates
+  /// (right = left + width); the outer rectangle for a window without a
+  /// frame. False when `w` is no window.
+  virtual bool ClientRect(WindowId w, Rect& out) = 0;
   /// All descendants of `w`, depth first in enumeration order.
   virtual std::vector<WindowId> Descendants(WindowId w) = 0;
   /// The deepest visible window at a screen point; kNoWindow outside all.

@@ -18,6 +18,7 @@ class NullWindowSystem final : public WindowSystem {
   bool IsVisible(WindowId) override { return false; }
   bool IsMinimised(WindowId) override { return false; }
   bool OuterRect(WindowId, Rect&) override { return false; }
+  bool ClientRect(WindowId, Rect&) override { return false; }
   std::vector<WindowId> Descendants(WindowId) override { return {}; }
   WindowId WindowAtPoint(Point) override { return kNoWindow; }
   WindowId Parent(WindowId) override { return kNoWindow; }

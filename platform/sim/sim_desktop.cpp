@@ -609,12 +609,7 @@ void SimDesktop::DeliverMouse(EventKind kind, MouseButton logical, bool injected
 }
 
 void SimDesktop::MoveAbsolute(int normalisedX, int normalisedY) {
-  // Rounding back to pixels makes pixel -> normalised (truncated) -> pixel exact.
-  const auto toPixel = [](int n, int size) {
-    const std::int64_t v = std::clamp(n, 0, 65535);
-    return static_cast<int>((2 * v * (size - 1) + 65535) / (2 * 65535));
-  };
-  cursor_ = Point{toPixel(normalisedX, width_), toPixel(normalisedY, height_)};
+  cursor_ = Point{NormalisedToPixel(normalisedX, width_), NormalisedToPixel(normalisedY, height_)};
   DeliverMouse(EventKind::Move, MouseButton::Left, true);
 }
 

@@ -16,6 +16,11 @@ class SimWindowSystem final : public WindowSystem {
   bool IsVisible(WindowId w) override { return desktop_.IsVisible(w); }
   bool IsMinimised(WindowId w) override { return desktop_.IsMinimised(w); }
   bool OuterRect(WindowId w, Rect& out) override { return desktop_.OuterRect(w, out); }
+  bool ClientRect(WindowId w, Rect& out) override {
+    if (!desktop_.IsWindow(w)) return false;
+    out = desktop_.ClientRect(w);
+    return true;
+  }
   std::vector<WindowId> Descendants(WindowId w) override { return desktop_.Descendants(w); }
   WindowId WindowAtPoint(Point screen) override { return desktop_.WindowAtPoint(screen); }
   WindowId Parent(WindowId w) override { return desktop_.Parent(w); }

@@ -2,9 +2,11 @@
 # Sourced by the run and test commands.
 
 # Qt 6 Widgets builds the desktop frontend; Liberation Sans stands in for its
-# dialogs' font.
+# dialogs' font. Xlib with MIT-SHM (libXext) and XTEST (libXtst) builds the
+# X11 backend; its tests run on their own Xvfb servers with openbox as the
+# window manager; xprop, xwininfo and xdotool look at and drive those desktops.
 trufflo_build_packages=(cmake ninja-build g++ clang libclang-rt-14-dev libgtest-dev libgmock-dev libbenchmark-dev
-  qt6-base-dev fonts-liberation)
+  qt6-base-dev fonts-liberation libx11-dev libxext-dev libxtst-dev xvfb openbox x11-utils xdotool)
 
 # A virtual desktop for the end-to-end tests, the screenshots and the run
 # command without a display: X server, window manager, tray, and the X tools

@@ -1,0 +1,173 @@
+#include "platform/x11/x11_screen_capture.h"
+
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <X11/extensions/XShm.h>
+#include <sys/ipc.h>
+#include <sys/shm.h>
+
+#include <algorithm>
+#include <array>
+#include <cstdint>
+
+#include "platform/x11/x11_pixels.h"
+
+namespace trufflo::x11 {
+
+struct X11ScreenCapture::Segment {
+  XShmSegmentInfo info{};
+  std::size_t size = 0;
+  bool attached = false;
+};
+
+namespace {
+
+bool IsIndexed(const Visual* v) {
+  return v->c_class == PseudoColor || v->c_class == StaticColor || v->c_class == GrayScale ||
+         v->c_class == StaticGray;
+}
+
+/// Reads an image's pixel layout, and for palette screens the colour map
+/// (which may change between captures, so it is read with each one).
+PixelLayout LayoutOf(Display* d, int screen, const XImage& image, std::array<Bgra, 256>& palette) {
+  PixelLayout layout;
+  layout.bitsPerPixel = image.bits_per_pixel;
+  layout.msbFirst = image.byte_order == MSBFirst;
+  const Visual* v = DefaultVisual(d, screen);
+  if (!IsIndexed(v)) {
+    layout.redMask = image.red_mask != 0 ? image.red_mask : v->red_mask;
+    layout.greenMask = image.green_mask != 0 ? image.green_mask : v->green_mask;
+    layout.blueMask = image.blue_mask != 0 ? image.blue_mask : v->blue_mask;
+    return layout;
+  }
+  layout.redMask = layout.greenMask = layout.blueMask = 0;
+  const int entries = std::clamp(v->map_entries, 0, 256);
+  std::array<XColor, 256> colours{};
+  for (int i = 0; i < entries; ++i) colours[static_cast<std::size_t>(i)].pixel = static_cast<unsigned long>(i);
+  palette.fill(Bgra{});
+  if (entries > 0) {
+    XQueryColors(d, DefaultColormap(d, screen), colours.data(), entries);
+    for (int i = 0; i < entries; ++i) {
+      const XColor& c = colours[static_cast<std::size_t>(i)];
+      palette[static_cast<std::size_t>(i)] = Bgra{static_cast<std::uint8_t>(c.blue >> 8),
+                                                  static_cast<std::uint8_t>(c.green >> 8),
+                                                  static_cast<std::uint8_t>(c.red >> 8), 0};
+    }
+  }
+  layout.palette = &palette;
+  return layout;
+}
+
+void CopyXImage(Display* d, int screen, const XImage& image, int w, int h, Bitmap& out, int outX, int outY) {
+  std::array<Bgra, 256> palette{};
+  const PixelLayout layout = LayoutOf(d, screen, image, palette);
+  CopyImage(reinterpret_cast<const std::uint8_t*>(image.data), w, h, image.bytes_per_line, layout, out, outX, outY);
+}
+
+}  // namespace
+
+X11ScreenCapture::X11ScreenCapture(X11Connection& connection)
+    : c_(connection), segment_(std::make_unique<Segment>()) {
+  shmUsable_ = c_.Alive() && XShmQueryExtension(c_.Xlib());
+}
+
+X11ScreenCapture::~X11ScreenCapture() { ReleaseSegment(); }
+
+BitmapPtr X11ScreenCapture::CaptureScreen(const Rect& r) {
+  const std::int64_t width = static_cast<std::int64_t>(r.right) - r.left + 1;
+  const std::int64_t height = static_cast<std::int64_t>(r.bottom) - r.top + 1;
+  if (width < 1 || height < 1 || width > INT32_MAX || height > INT32_MAX) return nullptr;
+  BitmapPtr out = Bitmap::Create(static_cast<int>(width), static_cast<int>(height), 24);  // black
+  if (!out || !c_.Alive()) return out;
+  // Only the part on the root can be read (the server refuses the rest).
+  const int left = std::max(r.left, 0);
+  const int top = std::max(r.top, 0);
+  const int right = std::min(r.right, c_.RootWidth() - 1);
+  const int bottom = std::min(r.bottom, c_.RootHeight() - 1);
+  if (left > right || top > bottom) return out;
+  const int w = right - left + 1;
+  const int h = bottom - top + 1;
+  const int outX = left - r.left;
+  const int outY = top - r.top;
+  if (shmUsable_ && ReadShared(left, top, w, h, *out, outX, outY)) return out;
+  ReadPlain(left, top, w, h, *out, outX, outY);
+  return out;
+}
+
+bool X11ScreenCapture::ReadShared(int x, int y, int w, int h, Bitmap& out, int outX, int outY) {
+  Display* d = c_.Xlib();
+  const int screen = c_.Screen();
+  // An image header per capture (no server request); the segment behind it
+  // is reused.
+  XImage* image = XShmCreateImage(d, DefaultVisual(d, screen), static_cast<unsigned>(DefaultDepth(d, screen)), ZPixmap,
+                                  nullptr, &segment_->info, static_cast<unsigned>(w), static_cast<unsigned>(h));
+  if (image == nullptr) return false;
+  const std::size_t bytes = static_cast<std::size_t>(image->bytes_per_line) * static_cast<std::size_t>(h);
+  bool ok = EnsureSegment(bytes);
+  if (ok) {
+    image->data = segment_->info.shmaddr;
+    ok = XShmGetImage(d, c_.Root(), image, x, y, AllPlanes) != 0;
+    if (ok) CopyXImage(d, screen, *image, w, h, out, outX, outY);
+  }
+  image->data = nullptr;  // the segment is not the image's to free
+  XDestroyImage(image);
+  return ok;
+}
+
+bool X11ScreenCapture::ReadPlain(int x, int y, int w, int h, Bitmap& out, int outX, int outY) {
+  Display* d = c_.Xlib();
+  XImage* image = XGetImage(d, c_.Root(), x, y, static_cast<unsigned>(w), static_cast<unsigned>(h), AllPlanes, ZPixmap);
+  if (image == nullptr) return false;
+  CopyXImage(d, c_.Screen(), *image, w, h, out, outX, outY);
+  XDestroyImage(image);
+  return true;
+}
+
+bool X11ScreenCapture::EnsureSegment(std::size_t bytes) {
+  Segment& s = *segment_;
+  if (s.attached && s.size >= bytes) return true;
+  ReleaseSegment();
+  const int id = shmget(IPC_PRIVATE, bytes, IPC_CREAT | 0600);
+  if (id < 0) {
+    shmUsable_ = false;
+    return false;
+  }
+  void* address = shmat(id, nullptr, 0);
+  if (address == reinterpret_cast<void*>(-1)) {
+    shmctl(id, IPC_RMID, nullptr);
+    shmUsable_ = false;
+    return false;
+  }
+  s.info.shmid = id;
+  s.info.shmaddr = static_cast<char*>(address);
+  s.info.readOnly = False;
+  // A server on another machine, or one that may not read our memory,
+  // refuses the attachment with an error: that is known only after a round trip.
+  X11Connection::ErrorScope scope(c_);
+  const bool attached = XShmAttach(c_.Xlib(), &s.info) != 0 && !scope.Failed();
+  // Marked for removal now, the segment goes away when both sides detach,
+  // even if this process ends abruptly.
+  shmctl(id, IPC_RMID, nullptr);
+  if (!attached) {
+    shmdt(address);
+    s = Segment{};
+    shmUsable_ = false;
+    return false;
+  }
+  s.attached = true;
+  s.size = bytes;
+  return true;
+}
+
+void X11ScreenCapture::ReleaseSegment() {
+  Segment& s = *segment_;
+  if (!s.attached) return;
+  if (c_.Alive()) {
+    XShmDetach(c_.Xlib(), &s.info);
+    XSync(c_.Xlib(), False);
+  }
+  shmdt(s.info.shmaddr);
+  s = Segment{};
+}
+
+}  // namespace trufflo::x11

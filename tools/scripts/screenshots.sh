@@ -33,6 +33,8 @@ mkdir -p "$out"
 
 main_title='Trufflo 2.4 - Vossa version'
 value() { sed -n "s/^$1=//p" "$work/report.txt" 2>/dev/null; }
+# reports KEY VALUE: the program's report says so now.
+reports() { [ "$(value "$1")" = "$2" ]; }
 # until_true SECONDS COMMAND...: polls until COMMAND succeeds.
 until_true() {
   local end=$((SECONDS + $1)); shift
@@ -58,17 +60,15 @@ click_button() {
   xdotool mousemove $((x + w / 2)) $((y + h / 2)) click 1
   xdotool mousemove 1500 950  # out of the way, no hover look in the pictures
 }
-# open_menu INDEX: opens the main window's INDEX-th menu (0 Options, 1 Rooms,
-# 2 Help) with a click on the first, then the arrow keys, as a user would.
+# open_menu X: opens the main window's menu whose title lies X pixels from
+# the left of the window's client area (Options 30, Help 150), with a click.
 open_menu() {
   local wid x y
   wid=$(xdotool search --name "^$main_title\$" | head -n 1)
   x=$(xwininfo -id "$wid" | sed -n 's/.*Absolute upper-left X: *//p')
   y=$(xwininfo -id "$wid" | sed -n 's/.*Absolute upper-left Y: *//p')
-  xdotool mousemove $((x + 20)) $((y + 9)) click 1
-  sleep 0.3
-  local i
-  for ((i = 0; i < $1; i++)); do xdotool key Right; sleep 0.1; done
+  xdotool mousemove $((x + $1)) $((y + 9)) click 1
+  sleep 0.5
 }
 
 vd_start --wm --tray
@@ -78,7 +78,7 @@ cp "$build/frontend/qt/trufflo" "$work/trufflo"
 printf '[SPEED]\r\nPlaySpeed:=1\r\n[GENERAL]\r\nMinimizeToTray:=1\r\n' >"$work/Zembrik.ini"
 (cd "$work" && exec ./trufflo --platform sim --seed 11 --report "$work/report.txt") >"$work/out.txt" 2>&1 &
 app_pid=$!
-until_true 30 test "$(value status0)" = "Monitoring game..."
+until_true 30 reports status0 "Monitoring game..."
 sleep 1
 echo "Screenshots in $out:"
 shot main-expanded "$main_title"
@@ -96,7 +96,7 @@ shot simulated-desktop-playing "Simulated desktop - Trufflo" 4
 click_button autoplay_button
 sleep 1
 
-open_menu 0
+open_menu 30
 xdotool key Down Return
 until_true 10 window_shown "Program options"
 sleep 0.5
@@ -104,7 +104,7 @@ shot options-dialog "Program options"
 xdotool key Escape
 until_true 10 eval '! window_shown "Program options"'
 
-open_menu 2
+open_menu 150
 xdotool key Down Return
 until_true 10 window_shown "About Trufflo"
 sleep 0.5
@@ -117,10 +117,13 @@ wid=$(xdotool search --name "^$main_title\$" | head -n 1)
 xdotool windowminimize "$wid"
 until_true 10 eval '! window_shown "$main_title"'
 sleep 1
-panel=$(xwininfo -root -tree | awk '/"panel": \("panel" "trayer"\)/ {print $1; exit}')
-px=$(xwininfo -id "$panel" | sed -n 's/.*Absolute upper-left X: *//p')
-py=$(xwininfo -id "$panel" | sed -n 's/.*Absolute upper-left Y: *//p')
-pw=$(xwininfo -id "$panel" | sed -n 's/.*Width: *//p')
+# (Whole outputs first: a reader that stops early would fail the pipe.)
+tree=$(xwininfo -root -tree)
+panel=$(awk '/"panel": \("panel" "trayer"\)/ {print $1}' <<<"$tree" | head -n 1)
+info=$(xwininfo -id "$panel")
+px=$(sed -n 's/.*Absolute upper-left X: *//p' <<<"$info")
+py=$(sed -n 's/.*Absolute upper-left Y: *//p' <<<"$info")
+pw=$(sed -n 's/.*Width: *//p' <<<"$info")
 xdotool mousemove $((px + pw - 12)) $((py + 12)) click 3
 sleep 1
 shot tray-menu

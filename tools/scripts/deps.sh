@@ -2,14 +2,19 @@
 # Sourced by the run and test commands.
 
 # Qt 6 Widgets builds the desktop frontend; Liberation Sans stands in for its
-# dialogs' font.
+# dialogs' font. cpp-httplib (found through pkg-config) and nlohmann-json build
+# grunzel-server, the stand-in game served to real browsers.
 trufflo_build_packages=(cmake ninja-build g++ clang libclang-rt-14-dev libgtest-dev libgmock-dev libbenchmark-dev
-  qt6-base-dev fonts-liberation)
+  qt6-base-dev fonts-liberation libcpp-httplib-dev nlohmann-json3-dev pkg-config)
 
 # A virtual desktop for the end-to-end tests, the screenshots and the run
 # command without a display: X server, window manager, tray, and the X tools
 # the scripts drive it with.
 trufflo_desktop_packages=(xvfb openbox trayer xdotool x11-utils)
+
+# tools/scripts/browser-check.py: grunzel-server's page in real Chromium on a
+# virtual desktop, captured with xwd.
+trufflo_browser_check_packages=("${trufflo_desktop_packages[@]}" chromium x11-apps)
 
 # ensure_packages PKG...: installs those of PKG that are missing (as root, or through sudo).
 ensure_packages() {

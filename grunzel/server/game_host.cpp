@@ -142,7 +142,9 @@ RecordView GameHost::Record() {
 void GameHost::Log(const std::string& line) {
   std::lock_guard lock(logMutex_);
   if (!log_.is_open()) return;
-  log_ << line << '\n';
+  // Paths come from clients: one line per entry whatever they hold.
+  for (char c : line) log_ << (static_cast<unsigned char>(c) < 0x20 ? '?' : c);
+  log_ << '\n';
   log_.flush();
 }
 

@@ -36,7 +36,7 @@ struct Route {
 constexpr Route kRoutes[] = {{kPagePath, "GET"},  {kFramePath, "GET"}, {kVersionPath, "GET"}, {kClickPath, "POST"},
                              {kStatePath, "GET"}, {kLogPath, "GET"},   {kRecordPath, "GET"}};
 
-/// A click's body is two small numbers; anything longer is refused unread.
+/// A click's body is two small numbers; anything longer is refused.
 constexpr std::size_t kMaxBody = 4096;
 constexpr std::uint64_t kMaxWaitMs = 10000;
 
@@ -168,11 +168,10 @@ void GameServer::AddRoutes() {
   };
 
   // Only this machine's own names for the server are answered, before
-  // anything else is read; the connection is not kept for more.
-  // A GET (or HEAD, OPTIONS) with a body is refused too: the library does
-  // not read such a body, which would then be taken for the next request.
-  // "Connection: close" tells the client not to send more on this
-  // connection.
+  // anything else is read. A GET (or HEAD, OPTIONS) with a body is refused
+  // too: the library does not read such a body. In both cases what is left
+  // unread would be taken for the next request, so the answer asks the
+  // client to close the connection.
   http.set_pre_routing_handler([this](const Request& req, Response& res) {
     if (!HostHeaderAllowed(req.get_header_value("Host"))) {
       Refuse(res, 403, "this server answers only to its own address");
@@ -250,8 +249,8 @@ void GameServer::AddRoutes() {
 
   // Bodies are read whole (up to the limit) before any answer, so that the
   // next request on a kept connection starts where this one ends. A body
-  // over the limit, sent in chunks too, is refused unread and the
-  // connection closed.
+  // over the limit, sent in chunks too, is refused with the rest unread, and
+  // the client asked to close the connection.
   const auto withBody = [this](const Request& req, Response& res, const httplib::ContentReader& reader) {
     std::string body;
     bool tooLong = false;

@@ -11,6 +11,12 @@
 //   GET  /games/grunzel/log[?since=N]  the click log from index N on (a JSON array)
 //   GET  /games/grunzel/record       Spins, Best, Tokens by the program's rules
 //
+// Game time follows the wall clock (times HostOptions::speed). The record
+// reads every picture the game settles on, except while a halo is held, with
+// the program's settings of HostOptions::settings: a program that reads each
+// such picture at least once, with the game window in front, counts the same
+// Spins, Best and Tokens.
+//
 // Refused requests change nothing: 400 for a malformed query or body, 413 for
 // a body over 4 KiB, 415 for a click that is not JSON, 404 for another path,
 // 405 (with Allow) for another method, 403 for a Host header other than

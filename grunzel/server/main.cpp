@@ -18,6 +18,7 @@
 #include <string>
 
 #include "grunzel/server/game_server.h"
+#include "grunzel/server/tsan_suppressions.h"
 
 namespace {
 

@@ -7,8 +7,8 @@ namespace {
 
 // The page is made so that a browser at 100 % zoom shows the game's pixels
 // unchanged at the top-left of its page area: no margin, border, padding or
-// scroll bar (a scroll bar would take width and move nothing, but covers the
-// right edge), no smoothing, a canvas of exactly the game's size drawn 1:1.
+// scroll bar (an overlay scroll bar would cover the right edge), no
+// smoothing, a canvas of exactly the game's size drawn 1:1.
 //
 // Frames come from frame.png whenever the version answered by a long poll
 // of version differs from the one shown; each new frame is decoded fully

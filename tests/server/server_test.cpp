@@ -11,6 +11,7 @@
 #include <thread>
 #include <vector>
 
+#include "grunzel/server/tsan_suppressions.h"
 #include "png_reader.h"
 #include "server_fixture.h"
 #include "sim/game_names.h"

@@ -157,29 +157,30 @@ def main():
                 subprocess.run(["xwd", "-root", "-silent"], env=env, stdout=f, check=True)
             return path
 
-        def compare(name):
-            """The page area against the server's picture of the same version."""
-            for attempt in range(20):
+        def compare(name, patience=10.0):
+            """The page area against the server's picture of the same version,
+            looked at again until they agree or `patience` seconds pass (a
+            busy machine paints late)."""
+            end = time.time() + patience
+            while True:
                 v0 = state()["version"]
                 png, headers = get("/frame.png")
                 path = shot(name)
                 v1 = state()["version"]
-                if v0 == v1 == int(headers["X-Grunzel-Version"]):
+                w, h, frame, chunks = png_rgb(png)
+                seen = xwd_region(path, left, top, w, h)
+                diff = [(x, y) for y in range(h) for x in range(w)
+                        if seen[y][3 * x:3 * x + 3] != frame[y][3 * x:3 * x + 3]]
+                if (v0 == v1 == int(headers["X-Grunzel-Version"]) and not diff) or time.time() > end:
                     break
-                time.sleep(0.2)
-            w, h, frame, chunks = png_rgb(png)
+                time.sleep(0.3)
             check(chunks == ["IHDR", "IDAT", "IEND"], name + ": untagged PNG " + str(chunks))
-            seen = xwd_region(path, left, top, w, h)
-            diff = sum(1 for y in range(h) for x in range(w) if seen[y][3 * x:3 * x + 3] != frame[y][3 * x:3 * x + 3])
-            check(diff == 0, "%s: %d of %d page pixels differ from the game's picture (version %d)" %
-                  (name, diff, w * h, v1))
+            check(not diff, "%s: %d of %d page pixels differ from the game's picture (version %d)" %
+                  (name, len(diff), w * h, v1))
             if diff:
-                for y in range(h):
-                    for x in range(w):
-                        if seen[y][3 * x:3 * x + 3] != frame[y][3 * x:3 * x + 3]:
-                            print("   first difference at page %d,%d: screen %s game %s" %
-                                  (x, y, seen[y][3 * x:3 * x + 3].hex(), frame[y][3 * x:3 * x + 3].hex()))
-                            return
+                x, y = diff[0]
+                print("   first difference at page %d,%d: screen %s game %s" %
+                      (x, y, seen[y][3 * x:3 * x + 3].hex(), frame[y][3 * x:3 * x + 3].hex()))
 
         def click(page, zoom=1.0):
             x, y = left + round(page[0] * zoom), top + round(page[1] * zoom)

@@ -5,13 +5,21 @@
 # dialogs' font. Xlib with MIT-SHM (libXext) and XTEST (libXtst) builds the
 # X11 backend; its tests run on their own Xvfb servers with openbox as the
 # window manager; xprop, xwininfo and xdotool look at and drive those desktops.
+# cpp-httplib (found through pkg-config) and nlohmann-json build
+# grunzel-server, the stand-in game served to real browsers.
 trufflo_build_packages=(cmake ninja-build g++ clang libclang-rt-14-dev libgtest-dev libgmock-dev libbenchmark-dev
-  qt6-base-dev fonts-liberation libx11-dev libxext-dev libxtst-dev xvfb openbox x11-utils xdotool)
+  qt6-base-dev fonts-liberation libx11-dev libxext-dev libxtst-dev xvfb openbox x11-utils xdotool
+  libcpp-httplib-dev nlohmann-json3-dev pkg-config)
 
 # A virtual desktop for the end-to-end tests, the screenshots and the run
-# command without a display: X server, window manager, tray, and the X tools
-# the scripts drive it with.
-trufflo_desktop_packages=(xvfb openbox trayer xdotool x11-utils)
+# command without a display: X server, window manager, tray, the X tools the
+# scripts drive it with, the two browsers the stand-in game is played in, and
+# curl and python3 to read the stand-in server's JSON.
+trufflo_desktop_packages=(xvfb openbox trayer xdotool x11-utils x11-apps chromium firefox-esr curl python3)
+
+# tools/scripts/browser-check.py: grunzel-server's page in real Chromium on a
+# virtual desktop, captured with xwd.
+trufflo_browser_check_packages=("${trufflo_desktop_packages[@]}")
 
 # ensure_packages PKG...: installs those of PKG that are missing (as root, or through sudo).
 ensure_packages() {

@@ -18,13 +18,16 @@
 #include <string>
 
 #include "grunzel/game.h"
+#include "sim/game_names.h"
 #include "sim/sim_session.h"
+#include "sim/statistics_record.h"
 
 namespace {
 
 using trufflo::simrun::PlayRecord;
 using trufflo::simrun::SessionOptions;
 using trufflo::simrun::SimSession;
+using trufflo::truth::ScreenName;
 
 /// AutoPlay steps in a row that may leave the game as it was before a
 /// program counts as stuck: every screen is left, and every spin ends,
@@ -119,20 +122,6 @@ std::string Actions(const trufflo::ActionList& actions) {
   return s.empty() ? "-" : s;
 }
 
-const char* ScreenName(grunzel::Screen s) {
-  switch (s) {
-    case grunzel::Screen::Welcome: return "welcome";
-    case grunzel::Screen::FreeSpinsIntro: return "free-spins intro";
-    case grunzel::Screen::Slot: return "slot";
-    case grunzel::Screen::BonusIntro: return "bonus intro";
-    case grunzel::Screen::GiftPick: return "gift pick";
-    case grunzel::Screen::TrufflePick: return "truffle pick";
-    case grunzel::Screen::BonusEnd: return "bonus complete";
-    case grunzel::Screen::GameOver: return "game over";
-  }
-  return "?";
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -166,7 +155,7 @@ int main(int argc, char** argv) {
     const auto& clicks = s.Game().Clicks();
     for (std::size_t i = r.firstClick; i < r.endClick && i < clicks.size(); ++i) {
       ++clicksLogged;
-      if (clicks[i].acted && clicks[i].target == grunzel::Target::Control && clicks[i].index == 6) ++gameSpins;
+      if (trufflo::truth::IsSpinPress(clicks[i])) ++gameSpins;
     }
     const std::uint64_t v = s.Game().Version();
     unchanged = v == lastVersion ? unchanged + 1 : 0;

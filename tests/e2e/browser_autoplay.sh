@@ -128,6 +128,13 @@ printf '[SPEED]\r\nPlaySpeed:=1\r\n' >"$work/Zembrik.ini"
 (cd "$work" && exec ./trufflo --platform x11 --report "$work/report.txt") >"$work/trufflo.out" 2>&1 &
 pids+=($!)
 wait_for 30 has autoplay_button != "" || fail "the program's window did not show"
+# Beside the browser, as a user places it (it starts in the screen's middle).
+tw=$(xdotool search --name '^Trufflo 2.4 - Vossa version$' | head -n 1)
+xdotool windowmove "$tw" 1200 100
+sleep 1
+# The user goes back to the browser: the program resets the zoom of a
+# browser in front, then shapes and locates.
+xdotool windowactivate --sync "$bw"
 wait_for 30 has status0 = "Monitoring game..." || fail "the game was not found: $(value status0)"
 shot located
 

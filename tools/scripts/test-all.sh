@@ -36,7 +36,10 @@ for stage in "${stages[@]}"; do
       run_suite build/ci-plain ;;
     asan)
       configure build/ci-asan -DCMAKE_BUILD_TYPE=Debug -DTRUFFLO_SANITIZE='address;undefined' -DTRUFFLO_BENCH=OFF
-      ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 run_suite build/ci-asan ;;
+      # The real browsers' end-to-end tests run in the plain stage only: they
+      # take minutes each and exercise no code of ours that the other tests
+      # do not already run under the sanitizers.
+      ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 run_suite build/ci-asan -LE browser ;;
     tsan)
       configure build/ci-tsan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTRUFFLO_SANITIZE=thread -DTRUFFLO_BENCH=OFF
       # Kernels with high mmap randomisation break TSan's fixed memory map;
@@ -46,7 +49,7 @@ for stage in "${stages[@]}"; do
       # Qt's uninstrumented libraries, which ThreadSanitizer cannot see, so
       # it reports races with no frame of ours. They run in the other stages.
       TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1 setarch "$(uname -m)" -R \
-        bash -c "$(declare -f run_suite); jobs=$jobs; run_suite build/ci-tsan -E '^qt\\.'" ;;
+        bash -c "$(declare -f run_suite); jobs=$jobs; run_suite build/ci-tsan -E '^qt\\.' -LE browser" ;;
     fuzz)
       configure build/ci-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \
         -DTRUFFLO_FUZZ=ON -DTRUFFLO_TESTS=OFF -DTRUFFLO_BENCH=OFF -DTRUFFLO_QT=OFF

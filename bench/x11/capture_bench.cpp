@@ -4,6 +4,8 @@
 // The backend should stay within 1.5 times the bare read. For reference:
 // the backend where the server refuses shared memory (XGetImage), and the
 // pixel conversion alone.
+//
+//   build/bench/x11/bench_x11 --benchmark_report_aggregates_only=true
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/XShm.h>
@@ -11,6 +13,7 @@
 #include <sys/ipc.h>
 #include <sys/shm.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 #include <random>
@@ -28,6 +31,10 @@ constexpr int kTop = 100;
 constexpr int kWidth = 1280;
 constexpr int kHeight = 800;
 constexpr std::int64_t kBytes = std::int64_t{kWidth} * kHeight * 4;
+
+/// The least of the repetitions: on a shared machine the least disturbed
+/// run is the one to compare (run with --benchmark_report_aggregates_only).
+double Least(const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); }
 
 /// The displays the benchmarks read: one as usual, one refusing shared memory.
 struct Displays {
@@ -86,7 +93,7 @@ void BM_BareXShmGetImage(benchmark::State& state) {
   XDestroyImage(image);
   XCloseDisplay(d);
 }
-BENCHMARK(BM_BareXShmGetImage)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
+BENCHMARK(BM_BareXShmGetImage)->Unit(benchmark::kMicrosecond)->MinTime(1.0)->Repetitions(7)->ComputeStatistics("min", Least);
 
 void Capture(benchmark::State& state, const std::string& display, bool shared) {
   auto platform = x11::X11Platform::Open(display);
@@ -104,7 +111,7 @@ void Capture(benchmark::State& state, const std::string& display, bool shared) {
 }
 
 void BM_BackendCapture(benchmark::State& state) { Capture(state, BenchDisplays().shared, true); }
-BENCHMARK(BM_BackendCapture)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
+BENCHMARK(BM_BackendCapture)->Unit(benchmark::kMicrosecond)->MinTime(1.0)->Repetitions(7)->ComputeStatistics("min", Least);
 
 void BM_BackendCaptureWithoutSharedMemory(benchmark::State& state) {
   Capture(state, BenchDisplays().plain, false);

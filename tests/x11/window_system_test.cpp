@@ -91,8 +91,10 @@ TEST_F(WindowSystemWithWm, MinimisedWindowsAreNoCandidates) {
   XIconifyWindow(client->d, w, DefaultScreen(client->d));
   XSync(client->d, False);
   ASSERT_TRUE(WaitFor([&] { return Windows().IsMinimised(w); }));
-  EXPECT_FALSE(Windows().IsVisible(w)) << "a minimised window shows nothing to capture";
   EXPECT_FALSE(IsCandidateWindow(Windows(), w));
+  // openbox marks the window hidden a moment before it unmaps it.
+  EXPECT_TRUE(WaitFor([&] { return !Windows().IsVisible(w); })) << "a minimised window shows nothing to capture";
+  EXPECT_TRUE(Windows().IsMinimised(w));
   Windows().SetForegroundWindow(w);
   EXPECT_TRUE(WaitFor([&] { return !Windows().IsMinimised(w) && Windows().IsVisible(w); }))
       << "activating restores it";

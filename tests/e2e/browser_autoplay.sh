@@ -26,6 +26,8 @@ while [ $# -gt 0 ]; do
 done
 # shellcheck source=../../tools/scripts/virtual-desktop.sh
 source "$here/../../tools/scripts/virtual-desktop.sh"
+# shellcheck source=../../tools/scripts/browser.sh
+source "$here/../../tools/scripts/browser.sh"
 
 work=$(mktemp -d)
 pids=()
@@ -79,41 +81,9 @@ base="http://$(sed -n 's/^listening on //p' "$work/server.out" | head -n 1)"
 url="$base/games/grunzel?tab=topics"
 
 # The browser, with a fresh profile, in a window larger than the game.
-profile="$work/profile"
-mkdir -p "$profile"
-case $browser in
-  chromium)
-    TMPDIR=$profile chromium --no-sandbox --test-type --disable-gpu --disable-quic --no-first-run \
-      --disable-background-networking --disable-component-update --disable-sync --user-data-dir="$profile" \
-      --force-device-scale-factor=1 --window-position=30,30 --window-size=1000,780 --app="$url" \
-      >"$work/browser.out" 2>&1 &
-    class=Chromium ;;
-  firefox)
-    mkdir -p "$profile/chrome"
-    cat >"$profile/user.js" <<'PREFS'
-user_pref("browser.shell.checkDefaultBrowser", false);
-user_pref("browser.startup.homepage_override.mstone", "ignore");
-user_pref("startup.homepage_welcome_url", "");
-user_pref("startup.homepage_welcome_url.additional", "");
-user_pref("browser.aboutwelcome.enabled", false);
-user_pref("trailhead.firstrun.didSeeAboutWelcome", true);
-user_pref("datareporting.policy.dataSubmissionEnabled", false);
-user_pref("datareporting.healthreport.uploadEnabled", false);
-user_pref("toolkit.telemetry.enabled", false);
-user_pref("toolkit.telemetry.reportingpolicy.firstRun", false);
-user_pref("app.update.enabled", false);
-user_pref("app.update.auto", false);
-user_pref("browser.sessionstore.resume_from_crash", false);
-user_pref("layout.css.devPixelsPerPx", "1.0");
-user_pref("toolkit.legacyUserProfileCustomizations.stylesheets", true);
-PREFS
-    echo '#navigator-toolbox { visibility: collapse !important; }' >"$profile/chrome/userChrome.css"
-    TMPDIR=$profile firefox-esr --new-instance --profile "$profile" -width 1000 -height 780 "$url" \
-      >"$work/browser.out" 2>&1 &
-    class=firefox ;;
-  *) echo "unknown browser $browser" >&2; exit 2 ;;
-esac
-browser_pid=$!
+start_browser "$browser" "$url" "$work/profile"
+class=$BROWSER_CLASS
+browser_pid=$BROWSER_PID
 pids+=($browser_pid)
 wait_for 60 xdotool search --onlyvisible --class "$class" >/dev/null || fail "no browser window"
 sleep 5  # the page's first frame

@@ -1,36 +1,118 @@
 #!/usr/bin/env bash
-# Runs Trufflo beside the stand-in game (no real game is at hand here): the
-# program on a simulated desktop whose browser shows the stand-in, with a
-# second window that shows that desktop live. Without a display it plays
-# for a minute on Qt's off-screen platform and writes what it shows into
-# build/run/out: a picture of the window, the simulated screen while the
-# program plays (trufflo-sim) and the statistics.
-# Usage: tools/scripts/run.sh [--seed S]
+# Runs Trufflo beside the stand-in Grunzel game (no real game is at hand
+# here): the stand-in served on loopback by grunzel-server, opened in a real
+# browser (Chromium, or Firefox ESR), and the program playing it on the X
+# desktop.
+#
+# With a display, everything appears on it; close Trufflo's window to end.
+# Without one, the same runs on a virtual display of its own: AutoPlay is
+# pressed, the program plays for --seconds (default 120), and screenshots of
+# the desktop, the program's status fields and the game's own record go into
+# the folder it names at the end (build/run/out).
+#
+# --sim runs the browser-less demo instead: the program on a simulated
+# desktop with the stand-in in a simulated browser, and a window showing
+# that desktop live.
+#
+# Usage: tools/scripts/run.sh [--sim] [--browser chromium|firefox] [--seconds N] [--seed S]
 set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
 cd "$root"
+sim=0 browser=chromium seconds=120 seed=$((RANDOM))
+while [ $# -gt 0 ]; do
+  case $1 in
+    --sim) sim=1; shift ;;
+    --browser) browser=$2; shift 2 ;;
+    --seconds) seconds=$2; shift 2 ;;
+    --seed) seed=$2; shift 2 ;;
+    *) echo "usage: tools/scripts/run.sh [--sim] [--browser chromium|firefox] [--seconds N] [--seed S]" >&2; exit 2 ;;
+  esac
+done
 source tools/scripts/deps.sh
-ensure_packages "${trufflo_build_packages[@]}"
-cmake -S . -B build/run -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTRUFFLO_TESTS=OFF -DTRUFFLO_BENCH=OFF >/dev/null
-cmake --build build/run -j "$(nproc)"
+ensure_packages "${trufflo_build_packages[@]}" "${trufflo_desktop_packages[@]}"
+build=build/run
+cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTRUFFLO_TESTS=OFF -DTRUFFLO_BENCH=OFF >/dev/null
+cmake --build "$build" -j "$(nproc)" --target trufflo grunzel-server trufflo-shot
+source tools/scripts/virtual-desktop.sh
+source tools/scripts/browser.sh
 
-if [ -n "${DISPLAY:-}" ]; then
-  echo "Starting Trufflo on the simulated desktop (close its window to end)."
-  exec build/run/frontend/qt/trufflo --platform sim "$@"
+work=$(mktemp -d)
+pids=()
+cleanup() {
+  local p
+  for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; done
+  for p in "${pids[@]}"; do wait "$p" 2>/dev/null || true; done
+  vd_stop
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+# The program runs from a folder of its own, where its settings file lives.
+cp "$build/frontend/qt/trufflo" "$work/trufflo"
+if [ $sim -eq 1 ]; then
+  args=(--platform sim --seed "$seed")
+else
+  "$build/grunzel/server/grunzel-server" --port 0 --seed "$seed" >"$work/server.out" 2>&1 &
+  pids+=($!)
+  for _ in $(seq 50); do grep -q '^listening on' "$work/server.out" && break; sleep 0.2; done
+  base="http://$(sed -n 's/^listening on //p' "$work/server.out" | head -n 1)"
+  args=(--platform x11)
 fi
 
-out=build/run/out
+if [ -n "${DISPLAY:-}" ]; then
+  if [ $sim -eq 0 ]; then
+    echo "The stand-in game: $base/games/grunzel"
+    start_browser "$browser" "$base/games/grunzel" "$work/profile"
+    pids+=($BROWSER_PID)
+  fi
+  echo "Starting Trufflo (close its window to end)."
+  (cd "$work" && ./trufflo "${args[@]}")
+  exit 0
+fi
+
+out=$root/build/run/out
 rm -rf "$out"
-mkdir -p "$out/play" "$out/game" "$out/art"
-echo "No display: Trufflo plays on the off-screen platform for a minute."
-QT_QPA_PLATFORM=offscreen build/run/frontend/qt/trufflo --platform sim --autoplay \
-  --snapshot "$out/trufflo_window.png" --after 60000 "$@" 2>/dev/null
-build/run/tools/sim/trufflo-sim --spins 300 --log 25 --png "$out/play" --png-every 100 "$@" | tee "$out/statistics.txt"
-build/run/tools/preview/grunzel_preview "$out/game" >/dev/null
-art_scratch=$(mktemp -d)
-build/run/tools/art/trufflo_art "$art_scratch" --preview "$out/art" >/dev/null
-rm -rf "$art_scratch"
-echo "The program's window after a minute of play: $out/trufflo_window.png"
-echo "The simulated screen every 100 spins:        $out/play"
-echo "Statistics and a log of the first plays:     $out/statistics.txt"
-echo "The stand-in game's screens, the skin:       $out/game, $out/art"
+mkdir -p "$out"
+vd_start --wm --tray
+echo "No display: Trufflo plays on a virtual display ($DISPLAY) for $seconds s."
+printf '[SPEED]\r\nPlaySpeed:=1\r\n' >"$work/Zembrik.ini"
+if [ $sim -eq 0 ]; then
+  start_browser "$browser" "$base/games/grunzel" "$work/profile"
+  pids+=($BROWSER_PID)
+  for _ in $(seq 120); do xdotool search --onlyvisible --class "$BROWSER_CLASS" >/dev/null 2>&1 && break; sleep 0.5; done
+  sleep 4
+fi
+(cd "$work" && exec ./trufflo "${args[@]}" --report "$work/report.txt") >"$work/trufflo.out" 2>&1 &
+pids+=($!)
+value() { sed -n "s/^$1=//p" "$work/report.txt" 2>/dev/null; }
+for _ in $(seq 60); do [ -n "$(value autoplay_button)" ] && break; sleep 0.5; done
+# Beside the browser, the browser back in front, then AutoPlay: as a user does.
+tw=$(xdotool search --name '^Trufflo 2.4 - Vossa version$' | head -n 1)
+xdotool windowmove "$tw" 1200 100
+if [ $sim -eq 0 ]; then
+  xdotool windowactivate --sync "$(xdotool search --onlyvisible --class "$BROWSER_CLASS" | tail -n 1)"
+fi
+for _ in $(seq 60); do [ "$(value status0)" = "Monitoring game..." ] && break; sleep 0.5; done
+sleep 1
+read -r x y w h <<<"$(value autoplay_button)"
+xdotool mousemove $((x + w / 2)) $((y + h / 2)) click 1
+xdotool mousemove 1590 990
+n=0
+for ((t = 0; t < seconds; t += 30)); do
+  sleep $((seconds - t < 30 ? seconds - t : 30))
+  n=$((n + 1))
+  "$build/tools/shot/trufflo-shot" "$out/desktop-$n.png"
+done
+cp "$work/report.txt" "$out/trufflo-status.txt"
+{
+  echo "Trufflo's status fields:"
+  grep -E '^status[0-4]=' "$work/report.txt" | sed 's/^status[0-4]=/  /'
+  if [ $sim -eq 0 ]; then
+    echo "The stand-in game's own record (server):"
+    echo "  $(curl -s "$base/games/grunzel/record")"
+  else
+    echo "The stand-in game's own record:"
+    grep -E '^(game|record)_' "$work/report.txt" | sed 's/^/  /'
+  fi
+} | tee "$out/statistics.txt"
+echo "Screenshots of the desktop every 30 s and the statistics are in: $out"

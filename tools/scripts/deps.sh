@@ -6,6 +6,11 @@
 trufflo_build_packages=(cmake ninja-build g++ clang libclang-rt-14-dev libgtest-dev libgmock-dev libbenchmark-dev
   qt6-base-dev fonts-liberation)
 
+# The Windows build and its tests: the mingw-w64 cross compiler, Wine to run
+# the programs, a virtual display for Wine's windows. GoogleTest is built for
+# the target from libgtest-dev's sources.
+trufflo_windows_packages=(cmake ninja-build libgtest-dev g++-mingw-w64-x86-64 wine64 xvfb)
+
 # ensure_packages PKG...: installs those of PKG that are missing (as root, or through sudo).
 ensure_packages() {
   local missing=()

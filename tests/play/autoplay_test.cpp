@@ -13,6 +13,7 @@
 #include "game/game_screen.h"
 #include "game_truth.h"
 #include "grunzel/layout.h"
+#include "run_size.h"
 #include "sim/sim_session.h"
 
 namespace trufflo {
@@ -22,14 +23,10 @@ using simrun::PlayRecord;
 using simrun::SessionOptions;
 using simrun::SimSession;
 
-#ifdef TRUFFLO_SANITIZED
-// Instrumented builds play a shorter game and do not wait for every screen.
-constexpr int kSpins = 150;
-constexpr bool kEveryScreen = false;
-#else
-constexpr int kSpins = 1000;
-constexpr bool kEveryScreen = true;
-#endif
+// The bounded form (instrumented builds, Wine) plays a shorter game and does
+// not wait for every screen.
+const int kSpins = runsize::Pick(1000, 150);
+const bool kEveryScreen = !runsize::Short();
 
 /// The game's own account, as the statistics would read it off a perfect reader.
 class TruthPort final : public GameScreenPort {

@@ -61,7 +61,7 @@ wine wineboot --init >/dev/null 2>&1
 wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f >/dev/null 2>&1
 wineserver -w
 # A persistent server: each test program then starts in tens of milliseconds.
-wineserver -p
+wineserver -p >/dev/null 2>&1
 prefixed=$(date +%s)
 
 [ $full -eq 1 ] || export TRUFFLO_SHORT_RUNS=1

@@ -2,6 +2,9 @@
 
 #include "platform/null/null_platform.h"
 #include "platform/sim/sim_platform.h"
+#ifdef _WIN32
+#include "platform/win32/win32_platform.h"
+#endif
 
 namespace trufflo {
 
@@ -16,6 +19,9 @@ struct Backend {
 constexpr Backend kBackends[] = {
     {"null", [] { return std::unique_ptr<Platform>(std::make_unique<NullPlatform>()); }},
     {"sim", [] { return std::unique_ptr<Platform>(std::make_unique<sim::SimPlatform>()); }},
+#ifdef _WIN32
+    {"win32", [] { return std::unique_ptr<Platform>(std::make_unique<win32::Win32Platform>()); }},
+#endif
 };
 
 }  // namespace

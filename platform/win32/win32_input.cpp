@@ -10,6 +10,8 @@ namespace trufflo::win32 {
 namespace {
 
 constexpr double kNormalisedMax = 65535.0;
+/// How long after our own move a button event repeats its position.
+constexpr unsigned long kMoveKeptMs = 1000;
 
 /// The pixel a normalised coordinate names on a screen `screenPixels` wide.
 int PixelOf(int normalised, int screenPixels) {
@@ -35,6 +37,10 @@ void Win32Input::MoveAbsolute(int normalisedX, int normalisedY) {
   input.mi.dy = SystemAbsoluteCoordinate(PixelOf(normalisedY, s.height), s.height);
   input.mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
   Send(input);
+  moved_ = true;
+  movedX_ = input.mi.dx;
+  movedY_ = input.mi.dy;
+  movedTick_ = GetTickCount();
 }
 
 void Win32Input::SendButton(MouseButton button, bool down) {
@@ -44,6 +50,11 @@ void Win32Input::SendButton(MouseButton button, bool down) {
     case MouseButton::Left: input.mi.dwFlags = down ? MOUSEEVENTF_LEFTDOWN : MOUSEEVENTF_LEFTUP; break;
     case MouseButton::Right: input.mi.dwFlags = down ? MOUSEEVENTF_RIGHTDOWN : MOUSEEVENTF_RIGHTUP; break;
     case MouseButton::Middle: input.mi.dwFlags = down ? MOUSEEVENTF_MIDDLEDOWN : MOUSEEVENTF_MIDDLEUP; break;
+  }
+  if (moved_ && GetTickCount() - movedTick_ < kMoveKeptMs) {
+    input.mi.dx = movedX_;
+    input.mi.dy = movedY_;
+    input.mi.dwFlags |= MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
   }
   Send(input);
 }

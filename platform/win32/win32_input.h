@@ -19,7 +19,11 @@ class Win32Input final : public InputSynth {
   /// absolute move to that pixel's SystemAbsoluteCoordinate.
   void MoveAbsolute(int normalisedX, int normalisedY) override;
   /// One button event; Left is the physical left button (a swapped system
-  /// turns it into a secondary click, as it does the user's own).
+  /// turns it into a secondary click, as it does the user's own). Within a
+  /// second of our own absolute move the event carries that position again:
+  /// under Wine the X server's motion events for earlier pointer warps can
+  /// reach a window after our move and put the pointer back where it was,
+  /// and the press would land there.
   void SendButton(MouseButton button, bool down) override;
   /// One key event with its virtual-key code and scan code (some programs
   /// read only the scan code).
@@ -35,6 +39,13 @@ class Win32Input final : public InputSynth {
   bool ButtonsSwapped() override;
   /// SM_CXSCREEN x SM_CYSCREEN.
   ScreenSize PrimaryScreenSize() override;
+
+ private:
+  /// The coordinates of our last absolute move and its tick count.
+  bool moved_ = false;
+  int movedX_ = 0;
+  int movedY_ = 0;
+  unsigned long movedTick_ = 0;
 };
 
 }  // namespace trufflo::win32

@@ -15,6 +15,10 @@ bool Win32Shell::OpenUrl(const std::string& url) {
 }
 
 bool Win32Shell::PlaySoundFile(const std::string& path) {
+  // Played asynchronously, the sound is opened after the call has answered
+  // (Wine answers TRUE for a file that does not exist): look first.
+  const DWORD attributes = GetFileAttributesA(path.c_str());
+  if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) return false;
   return sndPlaySoundA(path.c_str(), SND_ASYNC | SND_NODEFAULT) != FALSE;
 }
 

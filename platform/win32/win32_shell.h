@@ -9,7 +9,7 @@ class Win32Shell final : public Shell {
   /// ShellExecuteA with the "open" verb; false when it answers an error.
   bool OpenUrl(const std::string& url) override;
   /// sndPlaySoundA, asynchronous and without the default sound when the
-  /// file cannot be played.
+  /// file cannot be played; false at once for a missing file.
   bool PlaySoundFile(const std::string& path) override;
 };
 

@@ -59,11 +59,15 @@ export DISPLAY=":$display"
 # and window frames capture black.
 export WINEPREFIX="$root/$dir/wineprefix" WINEARCH=win64 WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
 rm -rf "$WINEPREFIX"
+mkdir -p "$WINEPREFIX"
+# A persistent server: each test program then starts in tens of milliseconds.
+# The prefix's background processes (services, devices, the desktop) start
+# with the first program and live as long as the server; started here with
+# their output going nowhere, they hold no pipe of ctest's open (a test
+# listing would otherwise wait for them to close it).
+wineserver -p >/dev/null 2>&1
 wine wineboot --init >/dev/null 2>&1
 wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f >/dev/null 2>&1
-wineserver -w
-# A persistent server: each test program then starts in tens of milliseconds.
-wineserver -p >/dev/null 2>&1
 prefixed=$(date +%s)
 
 [ $full -eq 1 ] || export TRUFFLO_SHORT_RUNS=1

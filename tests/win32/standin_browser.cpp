@@ -6,13 +6,15 @@
 // Ctrl+plus, Ctrl+minus and Ctrl+0.
 //
 //   standin_browser [--family chrome|mozilla|ie] [--seed N] [--at X Y]
-//                   [--page W H] [--zoom P] [--log FILE]
+//                   [--page W H] [--zoom P] [--speed K] [--log FILE]
 //
-// --page sizes the window so that its page area is W x H. The log file gets
+// --page sizes the window so that its page area is W x H; --speed lets game
+// time run K times as fast as real time (shorter spins). The log file gets
 // the game's click log and state on exit and whenever the frame receives
 // kWriteLogMessage (PostMessage from a test).
 #include <windows.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -53,6 +55,10 @@ struct Browser {
   int zoomPercent = 100;
   std::string logPath;
   DWORD lastTick = 0;
+  int speed = 1;
+  std::int64_t startTokens = 0;
+  bool spinning = false;
+  std::vector<protocol::SpinEnd> spinEnds;
   bool pressedOnPage = false;
   BitmapPtr picture;  // the page area's pixels
   std::uint64_t drawnVersion = ~0ull;
@@ -113,6 +119,7 @@ struct Browser {
     const bool click = pressedOnPage && onPage;
     pressedOnPage = false;
     if (click) page->Click(p);
+    NoteSpinEnd();
     Redraw();
   }
 
@@ -126,9 +133,17 @@ struct Browser {
 
   void Tick() {
     const DWORD now = GetTickCount();
-    page->AdvanceTime(now - lastTick);
+    page->AdvanceTime(static_cast<std::uint64_t>(now - lastTick) * static_cast<std::uint64_t>(speed));
     lastTick = now;
+    NoteSpinEnd();
     Redraw();
+  }
+
+  /// Keeps the game's account whenever turning reels have stopped.
+  void NoteSpinEnd() {
+    const grunzel::GameState s = page->GetGame().State();
+    if (spinning && !s.spinning) spinEnds.push_back(protocol::SpinEnd{s.tokens, s.lastResult});
+    spinning = s.spinning;
   }
 
   void WriteLog() const {
@@ -138,7 +153,8 @@ struct Browser {
     if (f == nullptr) return;
     RECT area;
     GetClientRect(pageArea, &area);
-    protocol::WriteLog(f, page->GetGame(), zoomPercent, area.right - area.left, area.bottom - area.top);
+    protocol::WriteLog(f, page->GetGame(), zoomPercent, area.right - area.left, area.bottom - area.top, startTokens,
+                       spinEnds);
     std::fclose(f);
     // Whole files only: a reader never sees one half written.
     MoveFileExA(temp.c_str(), logPath.c_str(), MOVEFILE_REPLACE_EXISTING);
@@ -209,6 +225,7 @@ int main(int argc, char** argv) {
     else if (a == "--page") { pageW = std::atoi(next().c_str()); pageH = std::atoi(next().c_str()); }
     else if (a == "--zoom") b.zoomPercent = zoom::ClampZoom(std::atoi(next().c_str()));
     else if (a == "--log") b.logPath = next();
+    else if (a == "--speed") b.speed = std::max(1, std::atoi(next().c_str()));
     else {
       std::fprintf(stderr, "unknown argument: %s\n", a.c_str());
       return 2;
@@ -216,6 +233,7 @@ int main(int argc, char** argv) {
   }
   const Family family = FamilyNamed(familyName);
   b.page = std::make_unique<grunzel::GamePage>(seed);
+  b.startTokens = b.page->GetGame().State().tokens;
   g_browser = &b;
 
   const HINSTANCE instance = GetModuleHandleA(nullptr);

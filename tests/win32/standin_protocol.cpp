@@ -5,11 +5,15 @@
 
 namespace trufflo::standin {
 
-void WriteLog(std::FILE* f, const grunzel::Game& game, int zoomPercent, int pageAreaWidth, int pageAreaHeight) {
+void WriteLog(std::FILE* f, const grunzel::Game& game, int zoomPercent, int pageAreaWidth, int pageAreaHeight,
+              std::int64_t startTokens, const std::vector<SpinEnd>& spinEnds) {
   const grunzel::GameState s = game.State();
   std::fprintf(f, "zoom %d\npagearea %d %d\n", zoomPercent, pageAreaWidth, pageAreaHeight);
   std::fprintf(f, "state %d %lld %d\n", static_cast<int>(s.screen), static_cast<long long>(s.tokens),
                game.Inner().gameNumber);
+  std::fprintf(f, "start %lld\n", static_cast<long long>(startTokens));
+  for (const SpinEnd& e : spinEnds)
+    std::fprintf(f, "spinend %lld %lld\n", static_cast<long long>(e.tokens), static_cast<long long>(e.lastResult));
   for (const grunzel::ClickRecord& c : game.Clicks())
     std::fprintf(f, "click %llu %d %d %d %d %d %d\n", static_cast<unsigned long long>(c.timeMs), c.at.x, c.at.y,
                  static_cast<int>(c.screen), static_cast<int>(c.target), c.index, c.acted ? 1 : 0);
@@ -32,6 +36,12 @@ bool ReadLog(const std::string& path, Log& out) {
       words >> log.pageAreaWidth >> log.pageAreaHeight;
     } else if (kind == "state") {
       words >> log.screen >> log.tokens >> log.gameNumber;
+    } else if (kind == "start") {
+      words >> log.startTokens;
+    } else if (kind == "spinend") {
+      SpinEnd e;
+      words >> e.tokens >> e.lastResult;
+      log.spinEnds.push_back(e);
     } else if (kind == "click") {
       LoggedClick c;
       int acted = 0;

@@ -25,6 +25,12 @@ struct LoggedClick {
   bool acted = false;
 };
 
+/// The game's account when a spin's reels stopped.
+struct SpinEnd {
+  std::int64_t tokens = 0;
+  std::int64_t lastResult = 0;
+};
+
 struct Log {
   int zoomPercent = 0;
   int pageAreaWidth = 0;
@@ -32,11 +38,15 @@ struct Log {
   int screen = 0;  ///< grunzel::Screen
   std::int64_t tokens = 0;
   int gameNumber = 0;
+  std::int64_t startTokens = 0;
+  std::vector<SpinEnd> spinEnds;
   std::vector<LoggedClick> clicks;
 };
 
-/// Writes the log of `game` to `f`.
-void WriteLog(std::FILE* f, const grunzel::Game& game, int zoomPercent, int pageAreaWidth, int pageAreaHeight);
+/// Writes the log of `game` to `f`, with the browser's zoom and page-area
+/// size and the game's tokens at its start and at each spin's end.
+void WriteLog(std::FILE* f, const grunzel::Game& game, int zoomPercent, int pageAreaWidth, int pageAreaHeight,
+              std::int64_t startTokens, const std::vector<SpinEnd>& spinEnds);
 
 /// Reads a log file; false when it is missing or malformed.
 bool ReadLog(const std::string& path, Log& out);

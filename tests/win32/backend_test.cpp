@@ -14,6 +14,7 @@
 #include "platform/loader.h"
 #include "platform/win32/win32_input.h"
 #include "platform/win32/win32_platform.h"
+#include "platform/win32/win32_timer_host.h"
 #include "standin.h"
 
 namespace trufflo {
@@ -302,6 +303,33 @@ TEST_F(Win32Backend, ClockAndShell) {
   EXPECT_EQ(now.month, st.wMonth);
   EXPECT_EQ(now.day, st.wDay);
   EXPECT_FALSE(platform_.GetShell().PlaySoundFile(StandIn::OwnDirectory() + "no such sound.wav"));
+}
+
+// Window timers tick only while messages are dispatched, a late one once;
+// a killed one no more, a restarted one at its new interval.
+TEST(Win32TimerHostTest, TicksWhileMessagesAreDispatched) {
+  struct Counter final : TimerSink {
+    std::vector<int> ticks;
+    void OnTimer(int id) override { ticks.push_back(id); }
+  } sink;
+  win32::Win32TimerHost host(sink);
+  host.SetTimer(105, 30);
+  host.SetTimer(103, 1000);
+  Sleep(200);  // six periods pass without dispatching
+  host.PumpMessages();
+  EXPECT_EQ(sink.ticks, std::vector<int>{105});
+  sink.ticks.clear();
+  host.KillTimer(105);
+  host.SetTimer(103, 20);
+  const DWORD start = GetTickCount();
+  while (GetTickCount() - start < 300) {
+    host.PumpMessages();
+    Sleep(5);
+  }
+  EXPECT_GE(std::count(sink.ticks.begin(), sink.ticks.end(), 103), 3);
+  EXPECT_EQ(std::count(sink.ticks.begin(), sink.ticks.end(), 105), 0);
+  host.KillTimer(103);
+  host.KillTimer(999);  // never set: ignored
 }
 
 }  // namespace

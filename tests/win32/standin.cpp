@@ -58,7 +58,20 @@ StandIn::StandIn(const std::string& args) {
     frame_ = s.found;
     if (frame_ == nullptr) Sleep(50);
   }
-  Settle();
+  if (frame_ == nullptr) return;
+  // Ready for input once its page shows on the screen: until Wine has mapped
+  // the window, input aimed at it may go astray.
+  Sync();
+  const RECT area = PageAreaOnScreen();
+  const POINT centre{(area.left + area.right) / 2, (area.top + area.bottom) / 2};
+  for (int i = 0; i < 100; ++i) {
+    const HDC screen = GetDC(nullptr);
+    const COLORREF c = GetPixel(screen, centre.x, centre.y);
+    ReleaseDC(nullptr, screen);
+    if (c != CLR_INVALID && c != RGB(255, 255, 255) && c != RGB(0, 0, 0) && WindowFromPoint(centre) == PageArea()) break;
+    Sleep(50);
+  }
+  Settle(300);
 }
 
 StandIn::~StandIn() {

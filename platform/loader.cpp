@@ -5,6 +5,9 @@
 #ifdef TRUFFLO_HAVE_X11
 #include "platform/x11/x11_platform.h"
 #endif
+#ifdef _WIN32
+#include "platform/win32/win32_platform.h"
+#endif
 
 namespace trufflo {
 
@@ -23,6 +26,9 @@ constexpr Backend kBackends[] = {
 #ifdef TRUFFLO_HAVE_X11
     // The display named by $DISPLAY.
     {"x11", [] { return std::unique_ptr<Platform>(x11::X11Platform::Open()); }},
+#endif
+#ifdef _WIN32
+    {"win32", [] { return std::unique_ptr<Platform>(std::make_unique<win32::Win32Platform>()); }},
 #endif
 };
 

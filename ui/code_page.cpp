@@ -167,4 +167,9 @@ std::string Utf8ToUtf16(std::string_view utf8, bool bigEndian) {
   return out;
 }
 
+std::filesystem::path ToPath(std::string_view name, CodePage page) {
+  const std::string utf8 = ToUtf8(name, page);
+  return std::filesystem::path(std::u8string(utf8.begin(), utf8.end()));
+}
+
 }  // namespace trufflo

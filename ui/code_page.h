@@ -6,6 +6,7 @@
 // (Windows-1252), elsewhere UTF-8, which is what file names are on those
 // systems. Unicode text from outside (a settings file with a byte-order mark)
 // is converted into that code page when read, and out of it when written.
+#include <filesystem>
 #include <string>
 #include <string_view>
 
@@ -36,5 +37,10 @@ std::string Utf16ToUtf8(std::string_view bytes, bool bigEndian);
 /// UTF-8 text (lone surrogates in their three-byte form allowed) as UTF-16
 /// byte pairs; bytes that are no UTF-8 become U+FFFD.
 std::string Utf8ToUtf16(std::string_view utf8, bool bigEndian);
+
+/// A file name in the code page as a standard-library path. The library
+/// reads narrow names as UTF-8 on Windows (and throws at bytes that are no
+/// UTF-8), so a name in another page goes through UTF-8 first.
+std::filesystem::path ToPath(std::string_view name, CodePage page = kProgramCodePage);
 
 }  // namespace trufflo

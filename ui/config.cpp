@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "platform/process.h"
+#include "ui/code_page.h"
 
 namespace trufflo {
 
@@ -20,7 +21,7 @@ std::string SettingsPathBeside(const std::string& exePath, bool windowsRules) {
 
 CConfig::CConfig() : CConfig(SettingsPathBeside(ExecutablePath(), kWindowsPaths)) {}
 
-CConfig::CConfig(std::string path) : path_(std::move(path)), file_(path_) {}
+CConfig::CConfig(std::string path) : path_(std::move(path)), file_(ToPath(path_)) {}
 
 int CConfig::GetInt(std::string_view section, std::string_view key, int defaultValue) const {
   return file_.GetInt(section, key, defaultValue);

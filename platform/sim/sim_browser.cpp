@@ -1,16 +1,13 @@
 #include "platform/sim/sim_browser.h"
 
-#include <algorithm>
 #include <array>
-#include <cstring>
 #include <vector>
+
+#include "platform/sim/page_zoom.h"
 
 namespace trufflo::sim {
 
 namespace {
-
-constexpr std::array<int, 17> kZoomSteps = {25, 33, 50, 67, 75, 80, 90, 100, 110,
-                                            125, 150, 175, 200, 250, 300, 400, 500};
 
 /// A window between the frame and the page, or the page area itself.
 struct Layer {
@@ -49,89 +46,6 @@ FamilyShape ShapeOf(BrowserFamily family) {
   return ShapeOf(BrowserFamily::Chrome);
 }
 
-/// Floor of a / b for b > 0, also for negative a.
-constexpr std::int64_t FloorDiv(std::int64_t a, std::int64_t b) { return a >= 0 ? a / b : -((-a + b - 1) / b); }
-
-// A zoomed pixel k (counted from the page's top-left, in page-area pixels)
-// shows the page pixel under its centre; page pixel p shows at the zoomed
-// pixel holding the centre of its image. At 100 % both are the identity,
-// and above 100 % the one undoes the other.
-
-/// The page coordinate zoomed pixel `k` shows.
-int PageCoordinate(std::int64_t k, int zoom) { return static_cast<int>(FloorDiv((2 * k + 1) * 100, 2 * zoom)); }
-
-/// The zoomed pixel where page coordinate `p` shows.
-int ZoomedCoordinate(std::int64_t p, int zoom) { return static_cast<int>(FloorDiv((2 * p + 1) * zoom, 200)); }
-
-/// How many zoomed pixels show a page length: those whose centre lies on the page.
-std::int64_t ZoomedLength(int length, int zoom) {
-  const std::int64_t span = 2 * std::int64_t{zoom} * length - 100;  // k < span / 200
-  return span <= 0 ? 0 : (span + 199) / 200;
-}
-
-/// The page pixels one zoomed pixel covers along an axis, with the length
-/// of each overlap as its weight (a box filter).
-struct Taps {
-  int first = 0;
-  int count = 0;
-  std::array<int, 6> weight{};  // zoom >= 25 covers at most 5 page pixels
-  int total = 0;
-};
-
-Taps AxisTaps(std::int64_t k, int zoom, int length) {
-  // Units of 1 / zoom page pixels: zoomed pixel k spans [100k, 100k + 100),
-  // page pixel i spans [i * zoom, (i + 1) * zoom).
-  const std::int64_t lo = 100 * k, hi = lo + 100;
-  Taps t;
-  t.first = static_cast<int>(lo / zoom);
-  const int last = std::min<std::int64_t>(length - 1, (hi - 1) / zoom);
-  for (int i = t.first; i <= last && t.count < static_cast<int>(t.weight.size()); ++i) {
-    const std::int64_t overlap = std::min(hi, std::int64_t{i + 1} * zoom) - std::max(lo, std::int64_t{i} * zoom);
-    t.weight[static_cast<std::size_t>(t.count++)] = static_cast<int>(overlap);
-    t.total += static_cast<int>(overlap);
-  }
-  return t;
-}
-
-/// Fills a 24-bit picture with one colour.
-void Fill(Bitmap& b, Colour c) {
-  const std::uint8_t px[3] = {static_cast<std::uint8_t>(BlueOf(c)), static_cast<std::uint8_t>(GreenOf(c)),
-                              static_cast<std::uint8_t>(RedOf(c))};
-  std::uint8_t* first = b.TopRow(0);
-  for (int x = 0; x < b.Width(); ++x) std::memcpy(first + 3 * x, px, 3);
-  for (int y = 1; y < b.Height(); ++y) std::memcpy(b.TopRow(y), first, static_cast<std::size_t>(b.Width()) * 3);
-}
-
-/// Draws `page` (24 bits) zoomed into `out` with its top-left at `offset`;
-/// the rest of `out` gets `background`.
-void DrawZoomed(const Bitmap& page, int zoom, Point offset, Colour background, Bitmap& out) {
-  Fill(out, background);
-  const std::int64_t x0 = std::max<std::int64_t>(0, offset.x);
-  const std::int64_t x1 = std::min<std::int64_t>(out.Width(), offset.x + ZoomedLength(page.Width(), zoom));
-  const std::int64_t y0 = std::max<std::int64_t>(0, offset.y);
-  const std::int64_t y1 = std::min<std::int64_t>(out.Height(), offset.y + ZoomedLength(page.Height(), zoom));
-  if (x0 >= x1 || y0 >= y1) return;
-  std::vector<Taps> columns;
-  columns.reserve(static_cast<std::size_t>(x1 - x0));
-  for (std::int64_t x = x0; x < x1; ++x) columns.push_back(AxisTaps(x - offset.x, zoom, page.Width()));
-  for (std::int64_t y = y0; y < y1; ++y) {
-    const Taps row = AxisTaps(y - offset.y, zoom, page.Height());
-    std::uint8_t* to = out.TopRow(static_cast<int>(y)) + 3 * x0;
-    for (const Taps& col : columns) {
-      int sum[3] = {0, 0, 0};
-      for (int j = 0; j < row.count; ++j) {
-        const std::uint8_t* from = page.TopRow(row.first + j) + 3 * col.first;
-        for (int i = 0; i < col.count; ++i) {
-          const int w = row.weight[static_cast<std::size_t>(j)] * col.weight[static_cast<std::size_t>(i)];
-          for (int c = 0; c < 3; ++c) sum[c] += w * from[3 * i + c];
-        }
-      }
-      const int total = row.total * col.total;
-      for (int c = 0; c < 3; ++c) *to++ = static_cast<std::uint8_t>((sum[c] + total / 2) / total);
-    }
-  }
-}
-
 }  // namespace
 
 struct SimBrowser::Impl {
@@ -150,7 +64,7 @@ struct SimBrowser::Impl {
         page(p),
         family(options.family),
         pageAreaColour(options.pageAreaColour),
-        zoom(std::clamp(options.zoomPercent, kZoomSteps.front(), kZoomSteps.back())),
+        zoom(ClampZoom(options.zoomPercent)),
         offset(options.pageOffset) {}
 
   /// Whether both the frame and the page area are still on the desktop.
@@ -163,7 +77,6 @@ struct SimBrowser::Impl {
   void Check();
   void OnInput(const InputEvent& e);
   void OnClock(std::uint64_t elapsed);
-  void StepZoom(bool up);
   /// The page point under a page-area point; false outside the page.
   bool PagePoint(Point local, Point& out) const;
 
@@ -239,15 +152,12 @@ void SimBrowser::Impl::Check() {
   if (rendered && rendered->BitsPerPixel() == 24)
     DrawZoomed(*rendered, zoom, offset, pageAreaColour, *picture);
   else
-    Fill(*picture, pageAreaColour);
+    FillPicture(*picture, pageAreaColour);
   desktop.SetContent(pageArea, *picture);
 }
 
 bool SimBrowser::Impl::PagePoint(Point local, Point& out) const {
-  const std::int64_t kx = std::int64_t{local.x} - offset.x, ky = std::int64_t{local.y} - offset.y;
-  if (kx < 0 || ky < 0) return false;
-  out = Point{PageCoordinate(kx, zoom), PageCoordinate(ky, zoom)};
-  return out.x < page.PageWidth() && out.y < page.PageHeight();
+  return PagePointAt(local, offset, zoom, page.PageWidth(), page.PageHeight(), out);
 }
 
 void SimBrowser::Impl::OnInput(const InputEvent& e) {
@@ -261,8 +171,8 @@ void SimBrowser::Impl::OnInput(const InputEvent& e) {
       const bool down = e.kind == EventKind::KeyDown;
       if (e.key == KeyCode::Control) controlDown = down;
       if (!down || !controlDown) break;
-      if (e.key == KeyCode::Plus) StepZoom(true);
-      if (e.key == KeyCode::Minus) StepZoom(false);
+      if (e.key == KeyCode::Plus) zoom = StepZoom(zoom, true);
+      if (e.key == KeyCode::Minus) zoom = StepZoom(zoom, false);
       if (e.key == KeyCode::Digit0) zoom = 100;
       break;
     }
@@ -299,16 +209,6 @@ void SimBrowser::Impl::OnClock(std::uint64_t elapsed) {
   Check();
 }
 
-void SimBrowser::Impl::StepZoom(bool up) {
-  if (up) {
-    const auto next = std::upper_bound(kZoomSteps.begin(), kZoomSteps.end(), zoom);
-    if (next != kZoomSteps.end()) zoom = *next;
-  } else {
-    const auto next = std::lower_bound(kZoomSteps.begin(), kZoomSteps.end(), zoom);
-    if (next != kZoomSteps.begin()) zoom = *(next - 1);
-  }
-}
-
 SimBrowser::SimBrowser(SimDesktop& desktop, PageSource& page, const BrowserOptions& options)
     : impl_(std::make_unique<Impl>(desktop, page, options)) {
   impl_->OpenWindows(options);
@@ -339,7 +239,7 @@ Point SimBrowser::PageToWindow(Point page) const {
 int SimBrowser::ZoomPercent() const { return impl_->zoom; }
 
 void SimBrowser::SetZoomPercent(int percent) {
-  impl_->zoom = std::clamp(percent, kZoomSteps.front(), kZoomSteps.back());
+  impl_->zoom = ClampZoom(percent);
   impl_->Check();
 }
 

@@ -12,6 +12,7 @@
 #include "sim/game_truth.h"
 #include "grunzel/layout.h"
 #include "sim/game_record.h"
+#include "run_size.h"
 #include "sim/sim_session.h"
 
 namespace trufflo {
@@ -21,14 +22,10 @@ using simrun::PlayRecord;
 using simrun::SessionOptions;
 using simrun::SimSession;
 
-#ifdef TRUFFLO_SANITIZED
-// Instrumented builds play a shorter game and do not wait for every screen.
-constexpr int kSpins = 150;
-constexpr bool kEveryScreen = false;
-#else
-constexpr int kSpins = 1000;
-constexpr bool kEveryScreen = true;
-#endif
+// The bounded form (instrumented builds, Wine) plays a shorter game and does
+// not wait for every screen.
+const int kSpins = runsize::Pick(1000, 150);
+const bool kEveryScreen = !runsize::Short();
 
 /// Which cell of the machine a window point is the centre of; -1 for none.
 int CellAt(SimSession& s, Point window) {

@@ -17,6 +17,7 @@
 #include "sim/game_truth.h"
 #include "grunzel/sim_page.h"
 #include "platform/sim/sim_browser.h"
+#include "run_size.h"
 
 namespace trufflo {
 namespace {
@@ -25,11 +26,8 @@ using grunzel::Scene;
 using grunzel::Screen;
 
 constexpr std::uint64_t kSweepSeed = 20261213;
-#ifdef TRUFFLO_SANITIZED
-constexpr int kCases = 120;  // the instrumented builds are many times slower
-#else
-constexpr int kCases = 500;
-#endif
+// Fewer cases where every pixel operation is many times slower (sanitizers, Wine).
+const int kCases = runsize::Pick(500, 120);
 constexpr int kScreenWidth = 1920;
 constexpr int kScreenHeight = 1080;
 

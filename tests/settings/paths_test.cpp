@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "platform/process.h"
+#include "ui/code_page.h"
 #include "ui/config.h"
 
 namespace trufflo {
@@ -96,6 +97,21 @@ TEST(AppDirectoryTest, RunningExecutable) {
   EXPECT_EQ(GetAppDirectory(), exe.parent_path().string());
   EXPECT_EQ(MakeFullPath(GetAppDirectory(), "Zembrik.wav"), (exe.parent_path() / "Zembrik.wav").string());
   EXPECT_EQ(CConfig().Path(), (exe.parent_path() / "Zembrik.ini").string());
+}
+#endif
+
+#ifdef _WIN32
+// The module's own name, with a drive, in the program's code page.
+TEST(AppDirectoryTest, RunningExecutableOnWindows) {
+  const std::string exe = ExecutablePath();
+  ASSERT_GT(exe.size(), 3u);
+  EXPECT_EQ(exe.substr(1, 2), ":\\") << exe;
+  EXPECT_TRUE(fs::exists(ToPath(exe))) << exe;
+  const std::size_t slash = exe.rfind('\\');
+  EXPECT_EQ(exe.substr(slash + 1), "test_settings.exe");
+  EXPECT_EQ(GetAppDirectory(), exe.substr(0, slash));
+  EXPECT_EQ(MakeFullPath(GetAppDirectory(), "Zembrik.wav"), exe.substr(0, slash) + "\\Zembrik.wav");
+  EXPECT_EQ(CConfig().Path(), exe.substr(0, slash) + "\\Zembrik.ini");
 }
 #endif
 

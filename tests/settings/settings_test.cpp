@@ -10,6 +10,7 @@
 
 #include "tests/settings/print_settings.h"
 #include "tests/settings/temp_dir.h"
+#include "ui/code_page.h"
 #include "ui/config.h"
 
 namespace trufflo {
@@ -230,6 +231,24 @@ TEST_F(SettingsTest, SoundFileNameInAFileWithAByteOrderMark) {
 }
 
 // A UTF-16 settings file stays UTF-16, in its byte order, with its mark.
+// The path itself is text in the program's code page (the executable's
+// directory as the system names it): a directory with a non-ASCII name
+// holds the file under that name, not under its bytes read as UTF-8.
+TEST_F(SettingsTest, FileInADirectoryWithANonAsciiName) {
+  const fs::path dir = dir_.path() / fs::path(u8"Kl\u00E4nge");
+  fs::create_directories(dir);
+  const std::string dirText = FromUtf8(dir.string(), kProgramCodePage);
+  const std::string sep(1, static_cast<char>(fs::path::preferred_separator));
+  Settings s;
+  s.PlaySpeed = 7;
+  CConfig config(dirText + sep + "Zembrik.ini");
+  ASSERT_TRUE(SaveSettings(s, config));
+  EXPECT_TRUE(fs::exists(dir / "Zembrik.ini"));
+  Settings loaded;
+  LoadSettings(loaded, config.Path());
+  EXPECT_EQ(loaded.PlaySpeed, 7);
+}
+
 TEST_F(SettingsTest, SaveIntoAUtf16FileKeepsItUtf16) {
   for (const bool bigEndian : {false, true}) {
     WriteBytes(path_, Utf16File(u"; mine\r\n[SPEED]\r\nPlaySpeed:=4\r\n", bigEndian));

@@ -21,6 +21,11 @@ trufflo_desktop_packages=(xvfb openbox trayer xdotool x11-utils x11-apps chromiu
 # virtual desktop, captured with xwd.
 trufflo_browser_check_packages=("${trufflo_desktop_packages[@]}")
 
+# The Windows build and its tests: the mingw-w64 cross compiler, Wine to run
+# the programs, a virtual display for Wine's windows. GoogleTest is built for
+# the target from libgtest-dev's sources.
+trufflo_windows_packages=(cmake ninja-build libgtest-dev g++-mingw-w64-x86-64 wine64 xvfb)
+
 # ensure_packages PKG...: installs those of PKG that are missing (as root, or through sudo).
 ensure_packages() {
   local missing=()

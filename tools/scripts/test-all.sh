@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Builds and runs every test of the project: a plain build with warnings as
 # errors, the same suite under AddressSanitizer with UndefinedBehaviorSanitizer
-# and under ThreadSanitizer, and each fuzz target for a few seconds.
-# Usage: tools/scripts/test-all.sh [plain|asan|tsan|fuzz]...   (default: all)
+# and under ThreadSanitizer, each fuzz target for a few seconds, and the
+# Windows cross build's tests under Wine.
+# Usage: tools/scripts/test-all.sh [plain|asan|tsan|fuzz|windows]...   (default: all)
 set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
 cd "$root"
@@ -13,7 +14,7 @@ ensure_packages "${trufflo_build_packages[@]}" "${trufflo_desktop_packages[@]}"
 jobs=$(nproc)
 fuzz_seconds=${TRUFFLO_FUZZ_SECONDS:-5}
 stages=("$@")
-[ ${#stages[@]} -eq 0 ] && stages=(plain asan tsan fuzz)
+[ ${#stages[@]} -eq 0 ] && stages=(plain asan tsan fuzz windows)
 
 # configure DIR ARGS...: a Ninja build of the whole tree in DIR.
 configure() {
@@ -66,6 +67,9 @@ for stage in "${stages[@]}"; do
         rm -rf "$corpus"
       done < <(find build/ci-fuzz/fuzz -type f -name 'fuzz_*' -perm -u+x | sort)
       [ $found -eq 1 ] || echo "no fuzz targets built" ;;
+    windows)
+      # Its own packages, build and virtual display (see the script).
+      bash tools/scripts/wine-tests.sh ;;
     *)
       echo "unknown stage: $stage" >&2; exit 2 ;;
   esac

@@ -1,0 +1,88 @@
+#include "platform/win32/win32_window_system.h"
+
+#include "platform/win32/handles.h"
+
+namespace trufflo::win32 {
+
+namespace {
+
+BOOL CALLBACK CollectWindow(HWND h, LPARAM list) {
+  reinterpret_cast<std::vector<WindowId>*>(list)->push_back(ToWindowId(h));
+  return TRUE;
+}
+
+}  // namespace
+
+std::vector<WindowId> Win32WindowSystem::TopLevelWindows() {
+  std::vector<WindowId> windows;
+  EnumWindows(CollectWindow, reinterpret_cast<LPARAM>(&windows));
+  return windows;
+}
+
+bool Win32WindowSystem::IsWindow(WindowId w) { return w != kNoWindow && ::IsWindow(ToHwnd(w)) != FALSE; }
+
+std::string Win32WindowSystem::ClassName(WindowId w) {
+  if (w == kNoWindow) return {};
+  char name[257];
+  const int n = GetClassNameA(ToHwnd(w), name, static_cast<int>(sizeof name));
+  return n > 0 ? std::string(name, static_cast<std::size_t>(n)) : std::string();
+}
+
+std::string Win32WindowSystem::Title(WindowId w) {
+  if (w == kNoWindow) return {};
+  const HWND h = ToHwnd(w);
+  const int length = GetWindowTextLengthA(h);
+  if (length <= 0) return {};
+  std::string text(static_cast<std::size_t>(length) + 1, '\0');
+  const int n = GetWindowTextA(h, text.data(), length + 1);
+  text.resize(n > 0 ? static_cast<std::size_t>(n) : 0);
+  return text;
+}
+
+bool Win32WindowSystem::IsVisible(WindowId w) { return w != kNoWindow && IsWindowVisible(ToHwnd(w)) != FALSE; }
+
+bool Win32WindowSystem::IsMinimised(WindowId w) { return w != kNoWindow && IsIconic(ToHwnd(w)) != FALSE; }
+
+bool Win32WindowSystem::OuterRect(WindowId w, Rect& out) {
+  RECT r;
+  if (w == kNoWindow || GetWindowRect(ToHwnd(w), &r) == FALSE) return false;
+  out = Rect{r.left, r.top, r.right, r.bottom};
+  return true;
+}
+
+std::vector<WindowId> Win32WindowSystem::Descendants(WindowId w) {
+  std::vector<WindowId> windows;
+  if (w == kNoWindow) return windows;
+  EnumChildWindows(ToHwnd(w), CollectWindow, reinterpret_cast<LPARAM>(&windows));
+  return windows;
+}
+
+WindowId Win32WindowSystem::WindowAtPoint(Point screen) {
+  return ToWindowId(WindowFromPoint(POINT{screen.x, screen.y}));
+}
+
+WindowId Win32WindowSystem::Parent(WindowId w) {
+  return w == kNoWindow ? kNoWindow : ToWindowId(GetAncestor(ToHwnd(w), GA_PARENT));
+}
+
+WindowId Win32WindowSystem::DesktopWindow() { return ToWindowId(GetDesktopWindow()); }
+
+WindowId Win32WindowSystem::ForegroundWindow() { return ToWindowId(GetForegroundWindow()); }
+
+bool Win32WindowSystem::SetForegroundWindow(WindowId w) {
+  return w != kNoWindow && ::SetForegroundWindow(ToHwnd(w)) != FALSE;
+}
+
+bool Win32WindowSystem::ResizeWindow(WindowId w, int width, int height) {
+  if (w == kNoWindow) return false;
+  return SetWindowPos(ToHwnd(w), nullptr, 0, 0, width, height,
+                      SWP_NOMOVE | SWP_NOZORDER | SWP_NOOWNERZORDER | SWP_NOACTIVATE) != FALSE;
+}
+
+bool Win32WindowSystem::SetTopmost(WindowId w, bool topmost) {
+  if (w == kNoWindow) return false;
+  return SetWindowPos(ToHwnd(w), topmost ? HWND_TOPMOST : HWND_NOTOPMOST, 0, 0, 0, 0,
+                      SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE) != FALSE;
+}
+
+}  // namespace trufflo::win32

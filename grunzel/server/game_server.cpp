@@ -163,6 +163,13 @@ void GameServer::AddRoutes() {
   http.set_tcp_nodelay(true);
   http.set_read_timeout(5);
   http.set_write_timeout(5);
+  // SO_REUSEADDR only (a restart binds at once, past the old connections'
+  // TIME_WAIT), not the library's default SO_REUSEPORT as well: with it a
+  // second server would bind a port that is in use and share its clients.
+  http.set_socket_options([](socket_t sock) {
+    int yes = 1;
+    setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
+  });
   http.new_task_queue = [n = static_cast<std::size_t>(std::max(2, options_.threads))] {
     return new httplib::ThreadPool(n);
   };

@@ -69,6 +69,14 @@ TEST_F(ServerTest, ServesTheSamePageForEveryRoomWithTheGameAtItsTopLeft) {
     EXPECT_NE(first.find(marker), std::string::npos) << marker;
 }
 
+TEST_F(ServerTest, APortInUseIsNotTakenTwice) {
+  ServerOptions o;
+  o.port = server_->Port();
+  GameServer second(o);
+  EXPECT_FALSE(second.Start());
+  EXPECT_EQ(State()["version"], 0) << "the first server still answers";
+}
+
 TEST_F(ServerTest, PicturesAreTheGamesPixelsExactly) {
   Game game(kSeed);
   std::uint64_t version = 99;

@@ -12,6 +12,7 @@ source tools/scripts/deps.sh
 ensure_packages "${trufflo_build_packages[@]}" "${trufflo_desktop_packages[@]}"
 
 jobs=$(nproc)
+browser_tests=
 fuzz_seconds=${TRUFFLO_FUZZ_SECONDS:-5}
 stages=("$@")
 [ ${#stages[@]} -eq 0 ] && stages=(plain asan tsan fuzz windows)
@@ -34,7 +35,12 @@ for stage in "${stages[@]}"; do
   case $stage in
     plain)
       configure build/ci-plain -DCMAKE_BUILD_TYPE=RelWithDebInfo
-      run_suite build/ci-plain ;;
+      run_suite build/ci-plain -LE browser
+      # The real browsers' tests mostly wait for the game's own pace: they
+      # run beside the next stages' builds and are collected at the end.
+      ctest --test-dir build/ci-plain --output-on-failure -L browser -j 2 --timeout 900 \
+        >build/ci-plain/browser-tests.log 2>&1 &
+      browser_tests=$! ;;
     asan)
       configure build/ci-asan -DCMAKE_BUILD_TYPE=Debug -DTRUFFLO_SANITIZE='address;undefined' -DTRUFFLO_BENCH=OFF
       # The real browsers' end-to-end tests run in the plain stage only: they
@@ -74,4 +80,11 @@ for stage in "${stages[@]}"; do
       echo "unknown stage: $stage" >&2; exit 2 ;;
   esac
 done
+if [ -n "${browser_tests:-}" ]; then
+  echo "=== plain: the real browsers' tests ==="
+  status=0
+  wait "$browser_tests" || status=$?
+  cat build/ci-plain/browser-tests.log
+  [ $status -eq 0 ] || exit $status
+fi
 echo "All test stages passed: ${stages[*]}"

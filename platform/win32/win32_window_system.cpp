@@ -50,6 +50,17 @@ bool Win32WindowSystem::OuterRect(WindowId w, Rect& out) {
   return true;
 }
 
+bool Win32WindowSystem::ClientRect(WindowId w, Rect& out) {
+  // The client rectangle comes in client coordinates; its corner is
+  // mapped to the screen.
+  RECT r;
+  POINT corner{0, 0};
+  if (w == kNoWindow || GetClientRect(ToHwnd(w), &r) == FALSE || ClientToScreen(ToHwnd(w), &corner) == FALSE)
+    return false;
+  out = Rect{corner.x, corner.y, corner.x + (r.right - r.left), corner.y + (r.bottom - r.top)};
+  return true;
+}
+
 std::vector<WindowId> Win32WindowSystem::Descendants(WindowId w) {
   std::vector<WindowId> windows;
   if (w == kNoWindow) return windows;

@@ -22,6 +22,7 @@ class Win32WindowSystem final : public WindowSystem {
   bool IsMinimised(WindowId w) override;
   /// GetWindowRect.
   bool OuterRect(WindowId w, Rect& out) override;
+  bool ClientRect(WindowId w, Rect& out) override;
   /// EnumChildWindows, which walks children before their next sibling.
   std::vector<WindowId> Descendants(WindowId w) override;
   /// WindowFromPoint: the deepest shown window at the point.

@@ -23,10 +23,10 @@ void SimWorld::ShowBugReportWindow(bool open) {
   sim::SimDesktop& desktop = platform_.Desktop();
   if (open && bugReport_ == kNoWindow) {
     // Beside the browser, where it covers no part of the game.
-    auto spec = sim::WindowSpec::TopLevel(platform_.GetWindows().ClassLists().bugReportClass, kBugReportTitle,
+    auto desc = sim::WindowSpec::TopLevel(platform_.GetWindows().ClassLists().bugReportClass, kBugReportTitle,
                                           Rect{1000, 600, 1420, 860});
-    spec.program = "trufflo";
-    bugReport_ = desktop.AddWindow(spec);
+    desc.program = "trufflo";
+    bugReport_ = desktop.AddWindow(desc);
   } else if (!open && bugReport_ != kNoWindow) {
     desktop.RemoveWindow(bugReport_);
     bugReport_ = kNoWindow;

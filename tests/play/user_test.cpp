@@ -115,9 +115,9 @@ TEST(User, TheBugReportWindowPausesMonitoring) {
   const std::string before = st.s.Window().StatusText(0);
   // The support library's report window opens, then the game goes away:
   // while the window is open nothing is read and the status stays.
-  auto spec = sim::WindowSpec::TopLevel(st.s.Platform().GetWindows().ClassLists().bugReportClass, "Send Bug Report",
+  auto desc = sim::WindowSpec::TopLevel(st.s.Platform().GetWindows().ClassLists().bugReportClass, "Send Bug Report",
                                         Rect{1000, 600, 1400, 850});
-  const WindowId report = st.s.Desktop().AddWindow(spec);
+  const WindowId report = st.s.Desktop().AddWindow(desc);
   st.s.Browser().Close();
   st.s.RunFor(3000);
   EXPECT_EQ(st.s.Window().StatusText(0), before);

@@ -37,40 +37,40 @@ XClient::~XClient() {
   if (d != nullptr) XCloseDisplay(d);
 }
 
-Window XClient::Make(const WindowSpec& spec) {
+Window XClient::Make(const WindowSpec& desc) {
   XSetWindowAttributes a{};
-  a.override_redirect = spec.overrideRedirect ? True : False;
-  a.background_pixel = PixelOf(d, spec.fill);
+  a.override_redirect = desc.overrideRedirect ? True : False;
+  a.background_pixel = PixelOf(d, desc.fill);
   a.border_pixel = PixelOf(d, MakeColour(0xFF, 0x00, 0xFF));
-  a.event_mask = spec.eventMask;
-  const Window parent = spec.parent != 0 ? spec.parent : Root();
-  const Window w = XCreateWindow(d, parent, spec.rect.left, spec.rect.top, static_cast<unsigned>(spec.rect.Width()),
-                                 static_cast<unsigned>(spec.rect.Height()), static_cast<unsigned>(spec.borderWidth),
+  a.event_mask = desc.eventMask;
+  const Window parent = desc.parent != 0 ? desc.parent : Root();
+  const Window w = XCreateWindow(d, parent, desc.rect.left, desc.rect.top, static_cast<unsigned>(desc.rect.Width()),
+                                 static_cast<unsigned>(desc.rect.Height()), static_cast<unsigned>(desc.borderWidth),
                                  CopyFromParent, InputOutput, CopyFromParent,
                                  CWOverrideRedirect | CWBackPixel | CWBorderPixel | CWEventMask, &a);
-  if (!spec.instance.empty() || !spec.cls.empty()) {
-    XClassHint hint{const_cast<char*>(spec.instance.c_str()), const_cast<char*>(spec.cls.c_str())};
+  if (!desc.instance.empty() || !desc.cls.empty()) {
+    XClassHint hint{const_cast<char*>(desc.instance.c_str()), const_cast<char*>(desc.cls.c_str())};
     XSetClassHint(d, w, &hint);
   }
-  if (!spec.netTitle.empty()) {
+  if (!desc.netTitle.empty()) {
     XChangeProperty(d, w, AtomOf("_NET_WM_NAME"), AtomOf("UTF8_STRING"), 8, PropModeReplace,
-                    reinterpret_cast<const unsigned char*>(spec.netTitle.data()),
-                    static_cast<int>(spec.netTitle.size()));
+                    reinterpret_cast<const unsigned char*>(desc.netTitle.data()),
+                    static_cast<int>(desc.netTitle.size()));
   }
-  if (spec.latin1Title) {
+  if (desc.latin1Title) {
     XChangeProperty(d, w, XA_WM_NAME, XA_STRING, 8, PropModeReplace,
-                    reinterpret_cast<const unsigned char*>(spec.latin1Title->data()),
-                    static_cast<int>(spec.latin1Title->size()));
+                    reinterpret_cast<const unsigned char*>(desc.latin1Title->data()),
+                    static_cast<int>(desc.latin1Title->size()));
   }
   // Asked-for places are kept by window managers when the user asked.
   XSizeHints hints{};
   hints.flags = USPosition | USSize;
-  hints.x = spec.rect.left;
-  hints.y = spec.rect.top;
-  hints.width = spec.rect.Width();
-  hints.height = spec.rect.Height();
+  hints.x = desc.rect.left;
+  hints.y = desc.rect.top;
+  hints.width = desc.rect.Width();
+  hints.height = desc.rect.Height();
   XSetWMNormalHints(d, w, &hints);
-  if (spec.map) {
+  if (desc.map) {
     XMapWindow(d, w);
     XSync(d, False);
     WaitViewable(w);

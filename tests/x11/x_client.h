@@ -62,7 +62,7 @@ class XClient {
 
   /// Makes (and maps, unless told not to) a window, placed where asked even
   /// under a window manager; waits until it is viewable.
-  Window Make(const WindowSpec& spec);
+  Window Make(const WindowSpec& desc);
   /// Gives `w` a picture as its background, which the server repaints by itself.
   void ShowPicture(Window w, const Bitmap& picture);
   /// Shows rectangles of colours in `w` (any screen depth), later ones over

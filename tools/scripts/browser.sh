@@ -1,14 +1,16 @@
 # Starts a real browser on the stand-in game for tests and the run command.
 # Sourced, not run.
 #
-#   start_browser chromium|firefox URL PROFILE_DIR   sets BROWSER_PID and BROWSER_CLASS
+#   start_browser chromium|firefox URL PROFILE_DIR [X,Y [W,H]]
+#                                         sets BROWSER_PID and BROWSER_CLASS
 #
 # Each start takes a fresh profile in PROFILE_DIR (browsers keep the zoom per
-# site in it), a window larger than the game at 30, 30, and no first-run
-# pages, network chatter or bars above the page.
+# site in it), a window larger than the game (at 30, 30 unless told; Firefox
+# takes only the size), and no first-run pages, network chatter or bars
+# above the page.
 
 start_browser() {
-  local name=$1 url=$2 profile=$3
+  local name=$1 url=$2 profile=$3 position=${4:-30,30} size=${5:-1000,780}
   mkdir -p "$profile"
   case $name in
     chromium)
@@ -16,7 +18,7 @@ start_browser() {
       # singleton socket under TMPDIR, so that goes into the profile too.
       TMPDIR=$profile chromium --no-sandbox --test-type --disable-gpu --disable-quic --no-first-run \
         --disable-background-networking --disable-component-update --disable-sync --user-data-dir="$profile" \
-        --force-device-scale-factor=1 --window-position=30,30 --window-size=1000,780 --app="$url" \
+        --force-device-scale-factor=1 --window-position="$position" --window-size="$size" --app="$url" \
         >"$profile/browser.out" 2>&1 &
       BROWSER_CLASS=Chromium ;;
     firefox)
@@ -42,7 +44,7 @@ user_pref("layout.css.devPixelsPerPx", "1.0");
 user_pref("toolkit.legacyUserProfileCustomizations.stylesheets", true);
 PREFS
       echo '#navigator-toolbox { visibility: collapse !important; }' >"$profile/chrome/userChrome.css"
-      TMPDIR=$profile firefox-esr --new-instance --profile "$profile" -width 1000 -height 780 "$url" \
+      TMPDIR=$profile firefox-esr --new-instance --profile "$profile" -width "${size%,*}" -height "${size#*,}" "$url" \
         >"$profile/browser.out" 2>&1 &
       BROWSER_CLASS=firefox ;;
     *) echo "start_browser: unknown browser $name" >&2; return 2 ;;

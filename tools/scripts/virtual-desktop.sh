@@ -1,7 +1,8 @@
 # A virtual X desktop for tests and screenshots: Xvfb, optionally openbox and
 # trayer, each started here and stopped by its PID. Sourced, not run.
 #
-#   vd_start [--wm] [--tray] [--size WxH]   sets DISPLAY and VD_PIDS
+#   vd_start [--wm] [--tray] [--size WxH] [--no-shm]   sets DISPLAY and VD_PIDS
+#                    (--no-shm: a server that refuses shared memory)
 #   vd_stop                                  stops what vd_start started
 
 VD_PIDS=()
@@ -10,12 +11,13 @@ VD_PIDS=()
 # -displayfd, so parallel runs never collide), then the window manager and the
 # tray if asked; returns when each is ready.
 vd_start() {
-  local wm=0 tray=0 size=1600x1000
+  local wm=0 tray=0 size=1600x1000 extra=()
   while [ $# -gt 0 ]; do
     case $1 in
       --wm) wm=1 ;;
       --tray) tray=1 ;;
       --size) size=$2; shift ;;
+      --no-shm) extra+=(-extension MIT-SHM) ;;
       *) echo "vd_start: unknown option $1" >&2; return 2 ;;
     esac
     shift
@@ -23,7 +25,7 @@ vd_start() {
   local fifo
   fifo=$(mktemp -u)
   mkfifo "$fifo"
-  Xvfb -displayfd 3 -screen 0 "${size}x24" -nolisten tcp 3>"$fifo" >/dev/null 2>&1 &
+  Xvfb -displayfd 3 -screen 0 "${size}x24" -nolisten tcp "${extra[@]}" 3>"$fifo" >/dev/null 2>&1 &
   VD_PIDS+=($!)
   local number
   read -r -t 20 number <"$fifo" || { rm -f "$fifo"; echo "vd_start: Xvfb did not start" >&2; return 1; }

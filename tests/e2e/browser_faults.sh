@@ -1,0 +1,176 @@
+#!/usr/bin/env bash
+# What the user and the desktop do to a running AutoPlay, with a real
+# browser on a real X server. Each fault must leave the program running with
+# the status its play rules give:
+#   - the user moves the mouse: AutoPlay goes on, and the pointer rests where
+#     the user left it;
+#   - the user holds the button: nothing is clicked while it is held; moving
+#     by more than 15 pixels between ticks restarts the 3 s; holding still
+#     for 3 s stops AutoPlay;
+#   - another window covers the game: the game is brought back to the front
+#     after the grace period and AutoPlay goes on; without AutoPlay the
+#     covered game is searched for ("Searching for game area") and found
+#     again when uncovered;
+#   - a second browser window on top: the same, the game's browser stays the
+#     game window;
+#   - the browser minimised, then closed, in mid-play: AutoPlay stops and the
+#     status says "Game Not Found"; the minimised browser restored is found
+#     again.
+# Finally the program, closed by the user, ends by itself. With --no-shm all
+# of it runs on an X server that refuses shared memory, so the program reads
+# the screen through the plain protocol.
+#
+#   browser_faults.sh --browser chromium|firefox --trufflo BIN --server BIN
+#                     --shot BIN [--shots DIR] [--no-shm]
+set -euo pipefail
+browser= trufflo= server= shot_tool= shots= desktop=()
+while [ $# -gt 0 ]; do
+  case $1 in
+    --no-shm) desktop=(--no-shm); shift; continue ;;
+    --browser) browser=$2 ;;
+    --trufflo) trufflo=$2 ;;
+    --server) server=$2 ;;
+    --shot) shot_tool=$2 ;;
+    --shots) shots=$2 ;;
+    *) echo "unknown option $1" >&2; exit 2 ;;
+  esac
+  shift 2
+done
+# shellcheck source=browser_session.sh
+source "$(dirname "$0")/browser_session.sh"
+session_start
+shots=${shots:+$shots/faults}
+[ -n "$shots" ] && mkdir -p "$shots"
+
+# pointer_at X Y: the pointer is there now.
+pointer_at() {
+  local X Y SCREEN WINDOW
+  eval "$(xdotool getmouselocation --shell)"
+  [ "$X" = "$1" ] && [ "$Y" = "$2" ]
+}
+# clicks_beyond N: the game has seen more than N clicks.
+clicks_beyond() { record_at_least clicks $(($1 + 1)); }
+# game_in_front: the browser showing the game is the active window.
+game_in_front() { [ "$(xdotool getactivewindow 2>/dev/null)" = "$bw" ]; }
+# autoplay_on: starts AutoPlay by a click on its button and waits until it plays.
+autoplay_on() {
+  click_button autoplay_button
+  wait_for 10 has autoplay = 1 || fail "the click did not start AutoPlay"
+  local c
+  c=$(record clicks)
+  wait_for 20 clicks_beyond "$c" || fail "AutoPlay clicks nothing"
+}
+playing_on() {
+  has autoplay = 1 || fail "$1: AutoPlay stopped"
+  local c
+  c=$(record clicks)
+  wait_for 20 clicks_beyond $((c + 2)) || fail "$1: AutoPlay does not go on playing"
+  trufflo_alive || fail "$1: the program ended"
+}
+
+# --- The user moves the mouse while AutoPlay plays.
+autoplay_on
+for p in "1000 850" "1040 870" "1100 900" "1020 880"; do
+  # shellcheck disable=SC2086
+  xdotool mousemove $p
+  sleep 0.4
+done
+playing_on "mouse moved"
+wait_for 5 pointer_at 1020 880 || fail "the pointer was not put back where the user left it"
+
+# --- The user holds the button on the desktop, moving it now and then.
+# One xdotool process holds it through the whole gesture: the server lets an
+# XTEST button go when the client that pressed it leaves. The gesture: moves
+# of 30 px every 0.6 s for 6 s (each restarts the 3 s), then 8 s still.
+hold_gesture() {
+  local moves=() x
+  for x in $(seq 1050 30 1320); do moves+=(sleep 0.6 mousemove "$x" 880); done
+  xdotool mousemove 1020 880 mousedown 1 "${moves[@]}" sleep 8 mouseup 1 &
+  holder=$!
+  pids+=($holder)
+}
+# The program's own clicks go through the same XTEST device: a press that
+# falls into one of them is let go by its release. The user then presses again.
+for try in 1 2 3; do
+  hold_gesture
+  sleep 0.3
+  python3 "$here/button_held.py" 1 && break
+  kill "$holder" 2>/dev/null || true
+  xdotool mouseup 1
+  [ "$try" = 3 ] && fail "the button could not be held"
+  sleep 1
+done
+sleep 1.2  # an action under way when the button went down may still end
+held=$(record clicks)
+sleep 5  # the moves end 6 s after the press
+python3 "$here/button_held.py" 1 || fail "the user's button was let go by something else"
+has autoplay = 1 || fail "AutoPlay stopped though the held button moved more than 15 px"
+[ "$(record clicks)" = "$held" ] || fail "the game was clicked while the user held the button"
+# Held still now: 3 s stop it.
+wait_for 8 has autoplay = 0 || fail "holding the button for 3 s did not stop AutoPlay"
+[ "$(record clicks)" = "$held" ] || fail "the game was clicked while the user held the button"
+wait "$holder" || true
+wait_for 5 has status0 = "Monitoring game..." || fail "after the hold: $(value status0)"
+shot held
+
+# --- Another window covers the game in mid-play.
+autoplay_on
+xlogo -geometry 900x720+20+20 &
+cover=$!
+pids+=($cover)
+# The window manager may keep a new window from taking the focus; the user
+# then clicks it, which activates it.
+wait_for 10 xdotool search --onlyvisible --class XLogo >/dev/null || fail "no covering window"
+cw=$(xdotool search --onlyvisible --class XLogo | head -n 1)
+xdotool windowactivate --sync "$cw"
+shot covered
+# The grace of about 3 s, then the game comes back to the front.
+wait_for 10 game_in_front || fail "the covered game was not brought back to the front"
+playing_on "covered"
+# Without AutoPlay nothing brings it back: the covered game is searched for.
+click_button autoplay_button
+wait_for 10 has autoplay = 0 || fail "the click did not stop AutoPlay"
+xdotool windowactivate --sync "$cw"
+wait_for 10 has status0 = "Searching for game area" || fail "covered while monitoring: $(value status0)"
+xdotool windowactivate --sync "$bw"
+wait_for 10 has status0 = "Monitoring game..." || fail "uncovered while monitoring: $(value status0)"
+kill "$cover"
+
+# --- A second browser window on top of the game, in mid-play.
+autoplay_on
+start_browser "$browser" "data:text/html,<title>Other page</title><h1>Another page</h1>" "$work/profile2" 10,10 900,720
+pids+=($BROWSER_PID)
+second=$BROWSER_PID
+wait_for 60 bash -c '[ "$(xdotool search --onlyvisible --class "$0" | wc -l)" -ge 2 ]' "$BROWSER_CLASS" ||
+  fail "no second browser window"
+sw=$(xdotool search --onlyvisible --class "$BROWSER_CLASS" | grep -vx "$bw" | tail -n 1)
+xdotool windowactivate --sync "$sw"
+shot second-browser
+wait_for 10 game_in_front || fail "the game's browser was not brought back in front of the second one"
+playing_on "second browser window"
+kill "$second"
+wait "$second" 2>/dev/null || true
+
+# --- The browser minimised in mid-play, then restored.
+xdotool windowminimize --sync "$bw"
+wait_for 10 has autoplay = 0 || fail "AutoPlay goes on with the game minimised"
+wait_for 10 has status0 = "Game Not Found" || fail "minimised: $(value status0)"
+trufflo_alive || fail "the program ended when the game was minimised"
+shot minimised
+xdotool windowactivate --sync "$bw"
+wait_for 20 has status0 = "Monitoring game..." || fail "restored: $(value status0)"
+
+# --- The browser closed in mid-play.
+autoplay_on
+xdotool windowactivate --sync "$bw" key alt+F4 || kill "$browser_pid"
+wait_for 10 has autoplay = 0 || fail "AutoPlay goes on with the browser closed"
+wait_for 10 has status0 = "Game Not Found" || fail "closed: $(value status0)"
+trufflo_alive || fail "the program ended when the browser closed"
+shot closed
+
+# The user closes the program: it ends by itself, without an error.
+tw=$(xdotool search --name '^Trufflo 2.4 - Vossa version$' | head -n 1)
+xdotool windowactivate --sync "$tw" key alt+F4
+wait_for 10 bash -c '! kill -0 "$0" 2>/dev/null' "$trufflo_pid" || fail "the program did not end when closed"
+wait "$trufflo_pid" || fail "the program ended with an error"
+echo "PASS ($browser): every fault left the program running with the right status; $(record clicks) clicks in all"

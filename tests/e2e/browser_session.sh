@@ -1,0 +1,113 @@
+# A desktop session for the end-to-end tests with a real browser: a virtual
+# X desktop (Xvfb, openbox, trayer), the stand-in game served on loopback,
+# the browser with a fresh profile started at 110 % zoom, and the real
+# program beside it, which must find the browser, reset its zoom and locate
+# the game. Everything started here is stopped by PID on exit. Sourced, not
+# run; the caller parses its options into these variables first:
+#
+#   browser   chromium | firefox          trufflo   the program's binary
+#   server    grunzel-server's binary     shot_tool trufflo-shot's binary
+#   shots     folder for screenshots (none when empty)
+#   desktop   more options for vd_start (an array; may be empty)
+#
+# session_start then leaves: base (the server's address), bw (the browser's
+# window), browser_pid, trufflo_pid, work (a scratch folder).
+
+here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+# shellcheck source=../../tools/scripts/virtual-desktop.sh
+source "$here/../../tools/scripts/virtual-desktop.sh"
+# shellcheck source=../../tools/scripts/browser.sh
+source "$here/../../tools/scripts/browser.sh"
+
+work=$(mktemp -d)
+pids=()
+trufflo_pid=
+[ -n "${desktop+set}" ] || desktop=()
+session_cleanup() {
+  local p
+  for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; done
+  for p in "${pids[@]}"; do wait "$p" 2>/dev/null || true; done
+  vd_stop
+  rm -rf "$work"
+}
+trap session_cleanup EXIT
+
+fail() {
+  echo "FAIL ($browser): $*" >&2
+  echo "--- program report" >&2; cat "$work/snap.txt" >&2 2>/dev/null || true
+  echo "--- server record" >&2; curl -s "$base/games/grunzel/record" >&2 || true
+  echo >&2; echo "--- program output" >&2; tail -n 20 "$work/trufflo.out" >&2 2>/dev/null || true
+  shot failure
+  exit 1
+}
+
+# value KEY: a line of the program's report as last taken by snap (the
+# program replaces the file whole every second; one copy keeps lines together).
+value() { sed -n "s/^$1=//p" "$work/snap.txt" 2>/dev/null; }
+snap() { cp "$work/report.txt" "$work/snap.txt" 2>/dev/null || true; }
+# has KEY OP VALUE: a fresh look at the report, compared with test(1).
+has() { snap; test "$(value "$1")" "$2" "$3" 2>/dev/null; }
+# record FIELD: a number of the server's record (the game's own account).
+record() { curl -sf "$base/games/grunzel/record" | python3 -c "import json,sys; print(json.load(sys.stdin)['$1'])"; }
+record_at_least() { [ "$(record "$1")" -ge "$2" ] 2>/dev/null; }
+# wait_for SECONDS COMMAND...: polls until COMMAND succeeds.
+wait_for() {
+  local end=$((SECONDS + $1)); shift
+  until "$@"; do
+    [ $SECONDS -ge $end ] && return 1
+    sleep 0.5
+  done
+}
+# shot NAME: the whole desktop into the screenshot folder.
+shot() { [ -z "$shots" ] || "$shot_tool" "$shots/$browser-$1.png" || true; }
+# click_button KEY: a real click on the middle of one of the program's
+# buttons (its screen rectangle from the report), the pointer then parked
+# in the screen's corner, away from the game.
+click_button() {
+  local x y w h
+  read -r x y w h <<<"$(value "$1")"
+  xdotool mousemove $((x + w / 2)) $((y + h / 2)) click 1
+  xdotool mousemove 1590 990
+}
+# trufflo_alive: the program still runs.
+trufflo_alive() { kill -0 "$trufflo_pid" 2>/dev/null; }
+
+session_start() {
+  [ -n "$shots" ] && mkdir -p "$shots"
+  vd_start --wm --tray "${desktop[@]}"
+
+  # The stand-in game on loopback; its first line names the port.
+  "$server" --port 0 --seed 5 >"$work/server.out" 2>&1 &
+  pids+=($!)
+  wait_for 10 grep -q '^listening on' "$work/server.out" || fail "the server did not start"
+  base="http://$(sed -n 's/^listening on //p' "$work/server.out" | head -n 1)"
+
+  # The browser, with a fresh profile, in a window larger than the game.
+  start_browser "$browser" "$base/games/grunzel?tab=topics" "$work/profile"
+  browser_pid=$BROWSER_PID
+  pids+=($browser_pid)
+  wait_for 60 xdotool search --onlyvisible --class "$BROWSER_CLASS" >/dev/null || fail "no browser window"
+  sleep 5  # the page's first frame
+  bw=$(xdotool search --onlyvisible --class "$BROWSER_CLASS" | tail -n 1)
+  # Started at 110 %: the program must put it back to 100 % itself.
+  xdotool windowactivate --sync "$bw" key ctrl+plus
+  sleep 2
+  shot zoomed
+
+  cp "$trufflo" "$work/trufflo"
+  printf '[SPEED]\r\nPlaySpeed:=1\r\n' >"$work/Zembrik.ini"
+  (cd "$work" && exec ./trufflo --platform x11 --report "$work/report.txt") >"$work/trufflo.out" 2>&1 &
+  trufflo_pid=$!
+  pids+=($trufflo_pid)
+  wait_for 30 has autoplay_button != "" || fail "the program's window did not show"
+  # Beside the browser, as a user places it (it starts in the screen's middle).
+  local tw
+  tw=$(xdotool search --name '^Trufflo 2.4 - Vossa version$' | head -n 1)
+  xdotool windowmove "$tw" 1200 100
+  sleep 1
+  # The user goes back to the browser: the program resets the zoom of a
+  # browser in front, then shapes and locates.
+  xdotool windowactivate --sync "$bw"
+  wait_for 30 has status0 = "Monitoring game..." || fail "the game was not found: $(value status0)"
+  shot located
+}

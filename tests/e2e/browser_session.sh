@@ -18,8 +18,11 @@ here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 source "$here/../../tools/scripts/virtual-desktop.sh"
 # shellcheck source=../../tools/scripts/browser.sh
 source "$here/../../tools/scripts/browser.sh"
+# shellcheck source=../../tools/scripts/report.sh
+source "$here/../../tools/scripts/report.sh"
 
 work=$(mktemp -d)
+REPORT=$work/report.txt
 pids=()
 trufflo_pid=
 [ -n "${desktop+set}" ] || desktop=()
@@ -34,41 +37,18 @@ trap session_cleanup EXIT
 
 fail() {
   echo "FAIL ($browser): $*" >&2
-  echo "--- program report" >&2; cat "$work/snap.txt" >&2 2>/dev/null || true
+  echo "--- program report" >&2; cat "$REPORT.snap" >&2 2>/dev/null || true
   echo "--- server record" >&2; curl -s "$base/games/grunzel/record" >&2 || true
   echo >&2; echo "--- program output" >&2; tail -n 20 "$work/trufflo.out" >&2 2>/dev/null || true
   shot failure
   exit 1
 }
 
-# value KEY: a line of the program's report as last taken by snap (the
-# program replaces the file whole every second; one copy keeps lines together).
-value() { sed -n "s/^$1=//p" "$work/snap.txt" 2>/dev/null; }
-snap() { cp "$work/report.txt" "$work/snap.txt" 2>/dev/null || true; }
-# has KEY OP VALUE: a fresh look at the report, compared with test(1).
-has() { snap; test "$(value "$1")" "$2" "$3" 2>/dev/null; }
 # record FIELD: a number of the server's record (the game's own account).
 record() { curl -sf "$base/games/grunzel/record" | python3 -c "import json,sys; print(json.load(sys.stdin)['$1'])"; }
 record_at_least() { [ "$(record "$1")" -ge "$2" ] 2>/dev/null; }
-# wait_for SECONDS COMMAND...: polls until COMMAND succeeds.
-wait_for() {
-  local end=$((SECONDS + $1)); shift
-  until "$@"; do
-    [ $SECONDS -ge $end ] && return 1
-    sleep 0.5
-  done
-}
 # shot NAME: the whole desktop into the screenshot folder.
 shot() { [ -z "$shots" ] || "$shot_tool" "$shots/$browser-$1.png" || true; }
-# click_button KEY: a real click on the middle of one of the program's
-# buttons (its screen rectangle from the report), the pointer then parked
-# in the screen's corner, away from the game.
-click_button() {
-  local x y w h
-  read -r x y w h <<<"$(value "$1")"
-  xdotool mousemove $((x + w / 2)) $((y + h / 2)) click 1
-  xdotool mousemove 1590 990
-}
 # trufflo_alive: the program still runs.
 trufflo_alive() { kill -0 "$trufflo_pid" 2>/dev/null; }
 
@@ -96,7 +76,7 @@ session_start() {
 
   cp "$trufflo" "$work/trufflo"
   printf '[SPEED]\r\nPlaySpeed:=1\r\n' >"$work/Zembrik.ini"
-  (cd "$work" && exec ./trufflo --platform x11 --report "$work/report.txt") >"$work/trufflo.out" 2>&1 &
+  (cd "$work" && exec ./trufflo --platform x11 --report "$REPORT") >"$work/trufflo.out" 2>&1 &
   trufflo_pid=$!
   pids+=($trufflo_pid)
   wait_for 30 has autoplay_button != "" || fail "the program's window did not show"

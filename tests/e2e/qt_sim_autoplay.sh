@@ -11,8 +11,11 @@ spins=${2:-20}
 here=$(cd "$(dirname "$0")" && pwd)
 # shellcheck source=../../tools/scripts/virtual-desktop.sh
 source "$here/../../tools/scripts/virtual-desktop.sh"
+# shellcheck source=../../tools/scripts/report.sh
+source "$here/../../tools/scripts/report.sh"
 
 work=$(mktemp -d)
+REPORT=$work/report.txt
 app_pid=
 cleanup() {
   [ -n "$app_pid" ] && kill "$app_pid" 2>/dev/null || true
@@ -24,42 +27,25 @@ trap cleanup EXIT
 fail() {
   echo "FAIL: $*" >&2
   echo "--- report" >&2
-  cat "$work/snap.txt" >&2 2>/dev/null || true
+  cat "$REPORT.snap" >&2 2>/dev/null || true
   echo "--- program output" >&2
   cat "$work/out.txt" >&2 2>/dev/null || true
   exit 1
-}
-
-# value KEY: a line of the program's report as last taken by `snap` (the
-# program replaces the file whole every second; one copy keeps lines together).
-value() { sed -n "s/^$1=//p" "$work/snap.txt" 2>/dev/null; }
-snap() { cp "$work/report.txt" "$work/snap.txt" 2>/dev/null || true; }
-
-# wait_for SECONDS COMMAND...: polls until COMMAND succeeds.
-wait_for() {
-  local limit=$1; shift
-  local end=$((SECONDS + limit))
-  until "$@"; do
-    [ $SECONDS -ge $end ] && return 1
-    sleep 0.5
-  done
 }
 
 vd_start --wm
 # The program beside its own settings file, at the quickest pace.
 cp "$binary" "$work/trufflo"
 printf '[SPEED]\r\nPlaySpeed:=1\r\n' >"$work/Zembrik.ini"
-(cd "$work" && exec ./trufflo --platform sim --seed 7 --report "$work/report.txt") >"$work/out.txt" 2>&1 &
+(cd "$work" && exec ./trufflo --platform sim --seed 7 --report "$REPORT") >"$work/out.txt" 2>&1 &
 app_pid=$!
 
-has() { snap; test "$(value "$1")" "$2" "$3" 2>/dev/null; }
 wait_for 30 has autoplay_button != "" || fail "the main window did not show"
 wait_for 10 has status0 = "Monitoring game..." || fail "the game was not found: $(value status0)"
 [ "$(value autoplay)" = 0 ] || fail "AutoPlay on before the click"
 
 # A real click, through the X server's input, on the middle of the button.
-read -r x y w h <<<"$(value autoplay_button)"
-xdotool mousemove $((x + w / 2)) $((y + h / 2)) click 1
+click_button autoplay_button
 wait_for 10 has autoplay = 1 || fail "the click did not start AutoPlay"
 
 wait_for 400 has game_spins_pressed -ge "$spins" || fail "fewer than $spins spins in time"

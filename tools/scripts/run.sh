@@ -35,8 +35,10 @@ cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTRUFFLO_TEST
 cmake --build "$build" -j "$(nproc)" --target trufflo grunzel-server trufflo-shot
 source tools/scripts/virtual-desktop.sh
 source tools/scripts/browser.sh
+source tools/scripts/report.sh
 
 work=$(mktemp -d)
+REPORT=$work/report.txt
 pids=()
 cleanup() {
   local p
@@ -84,19 +86,16 @@ if [ $sim -eq 0 ]; then
 fi
 (cd "$work" && exec ./trufflo "${args[@]}" --report "$work/report.txt") >"$work/trufflo.out" 2>&1 &
 pids+=($!)
-value() { sed -n "s/^$1=//p" "$work/report.txt" 2>/dev/null; }
-for _ in $(seq 60); do [ -n "$(value autoplay_button)" ] && break; sleep 0.5; done
+wait_for 30 has autoplay_button != "" || true
 # Beside the browser, the browser back in front, then AutoPlay: as a user does.
 tw=$(xdotool search --name '^Trufflo 2.4 - Vossa version$' | head -n 1)
 xdotool windowmove "$tw" 1200 100
 if [ $sim -eq 0 ]; then
   xdotool windowactivate --sync "$(xdotool search --onlyvisible --class "$BROWSER_CLASS" | tail -n 1)"
 fi
-for _ in $(seq 60); do [ "$(value status0)" = "Monitoring game..." ] && break; sleep 0.5; done
+wait_for 30 has status0 = "Monitoring game..." || true
 sleep 1
-read -r x y w h <<<"$(value autoplay_button)"
-xdotool mousemove $((x + w / 2)) $((y + h / 2)) click 1
-xdotool mousemove 1590 990
+click_button autoplay_button
 n=0
 for ((t = 0; t < seconds; t += 30)); do
   sleep $((seconds - t < 30 ? seconds - t : 30))

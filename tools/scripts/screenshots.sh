@@ -20,8 +20,10 @@ if [ ! -x "$build/frontend/qt/trufflo" ] || [ ! -x "$build/tools/shot/trufflo-sh
   cmake --build "$build" -j "$(nproc)" --target trufflo trufflo-shot
 fi
 source tools/scripts/virtual-desktop.sh
+source tools/scripts/report.sh
 
 work=$(mktemp -d)
+REPORT=$work/report.txt
 app_pid=
 cleanup() {
   [ -n "$app_pid" ] && kill "$app_pid" 2>/dev/null || true
@@ -32,17 +34,6 @@ trap cleanup EXIT
 mkdir -p "$out"
 
 main_title='Trufflo 2.4 - Vossa version'
-value() { sed -n "s/^$1=//p" "$work/report.txt" 2>/dev/null; }
-# reports KEY VALUE: the program's report says so now.
-reports() { [ "$(value "$1")" = "$2" ]; }
-# until_true SECONDS COMMAND...: polls until COMMAND succeeds.
-until_true() {
-  local end=$((SECONDS + $1)); shift
-  until "$@"; do
-    [ $SECONDS -ge $end ] && { echo "screenshots: timed out waiting for: $*" >&2; return 1; }
-    sleep 0.3
-  done
-}
 window_shown() { xdotool search --onlyvisible --name "^$1\$" >/dev/null 2>&1; }
 # shot NAME [TITLE [MARGIN]]: the window titled TITLE, or the whole screen.
 shot() {
@@ -52,13 +43,6 @@ shot() {
     "$build/tools/shot/trufflo-shot" "$out/$1.png"
   fi
   echo "  $out/$1.png"
-}
-# click_button KEY: a real click on the middle of a button the report places.
-click_button() {
-  local x y w h
-  read -r x y w h <<<"$(value "$1")"
-  xdotool mousemove $((x + w / 2)) $((y + h / 2)) click 1
-  xdotool mousemove 1500 950  # out of the way, no hover look in the pictures
 }
 # open_menu X: opens the main window's menu whose title lies X pixels from
 # the left of the window's client area (Options 30, Help 150), with a click.
@@ -76,37 +60,37 @@ vd_start --wm --tray
 # hides it in the tray (for the tray menu's picture).
 cp "$build/frontend/qt/trufflo" "$work/trufflo"
 printf '[SPEED]\r\nPlaySpeed:=1\r\n[GENERAL]\r\nMinimizeToTray:=1\r\n' >"$work/Zembrik.ini"
-(cd "$work" && exec ./trufflo --platform sim --seed 11 --report "$work/report.txt") >"$work/out.txt" 2>&1 &
+(cd "$work" && exec ./trufflo --platform sim --seed 11 --report "$REPORT") >"$work/out.txt" 2>&1 &
 app_pid=$!
-until_true 30 reports status0 "Monitoring game..."
+wait_for 30 has status0 = "Monitoring game..."
 sleep 1
 echo "Screenshots in $out:"
 shot main-expanded "$main_title"
 
-click_button collapse_button
+click_button collapse_button 1500 950
 sleep 1.5
 shot main-collapsed "$main_title"
-click_button collapse_button
+click_button collapse_button 1500 950
 sleep 1.5
 
-click_button autoplay_button
+click_button autoplay_button 1500 950
 sleep 15
 shot main-playing "$main_title"
 shot simulated-desktop-playing "Simulated desktop - Trufflo" 4
-click_button autoplay_button
+click_button autoplay_button 1500 950
 sleep 1
 
 open_menu 30
 xdotool key Down Return
-until_true 10 window_shown "Program options"
+wait_for 10 window_shown "Program options"
 sleep 0.5
 shot options-dialog "Program options"
 xdotool key Escape
-until_true 10 eval '! window_shown "Program options"'
+wait_for 10 eval '! window_shown "Program options"'
 
 open_menu 150
 xdotool key Down Return
-until_true 10 window_shown "About Trufflo"
+wait_for 10 window_shown "About Trufflo"
 sleep 0.5
 shot about-box "About Trufflo"
 xdotool key Escape
@@ -115,7 +99,7 @@ sleep 0.5
 # Minimised, the program goes to the tray; a right click there opens its menu.
 wid=$(xdotool search --name "^$main_title\$" | head -n 1)
 xdotool windowminimize "$wid"
-until_true 10 eval '! window_shown "$main_title"'
+wait_for 10 eval '! window_shown "$main_title"'
 sleep 1
 # (Whole outputs first: a reader that stops early would fail the pipe.)
 tree=$(xwininfo -root -tree)

@@ -49,7 +49,8 @@ class WindowSystem {
   virtual WindowId DesktopWindow() = 0;
   /// The window that receives keyboard input; kNoWindow when none.
   virtual WindowId ForegroundWindow() = 0;
-  /// Makes `w` the foreground window and raises it. False when refused.
+  /// Makes `w` the foreground window and raises it. False when refused; a
+  /// minimised window stays minimised.
   virtual bool SetForegroundWindow(WindowId w) = 0;
   /// Gives `w` a new outer size, keeping its position and its place in the
   /// stacking order.

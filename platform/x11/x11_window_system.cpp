@@ -283,6 +283,10 @@ WindowId X11WindowSystem::ForegroundWindow() {
 
 bool X11WindowSystem::SetForegroundWindow(WindowId w) {
   if (!IsWindow(w) || w == c_.Root()) return false;
+  // A window manager restores a minimised window that is activated; the
+  // program must not undo the user's minimising (the game is lost then, and
+  // AutoPlay stops), so such a window is refused.
+  if (IsMinimised(w)) return false;
   if (c_.ManagerSupports(AtomName::NetActiveWindow)) {
     c_.SendRootMessage(w, AtomName::NetActiveWindow, kSourcePager, CurrentTime, 0);
     return true;

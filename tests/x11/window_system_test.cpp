@@ -95,9 +95,10 @@ TEST_F(WindowSystemWithWm, MinimisedWindowsAreNoCandidates) {
   // openbox marks the window hidden a moment before it unmaps it.
   EXPECT_TRUE(WaitFor([&] { return !Windows().IsVisible(w); })) << "a minimised window shows nothing to capture";
   EXPECT_TRUE(Windows().IsMinimised(w));
-  Windows().SetForegroundWindow(w);
-  EXPECT_TRUE(WaitFor([&] { return !Windows().IsMinimised(w) && Windows().IsVisible(w); }))
-      << "activating restores it";
+  EXPECT_FALSE(Windows().SetForegroundWindow(w)) << "the user's minimising is not undone";
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  EXPECT_TRUE(Windows().IsMinimised(w));
+  EXPECT_FALSE(Windows().IsVisible(w));
 }
 
 TEST_F(WindowSystemWithWm, WindowAtPointAnswersClientsAndTheirChildren) {

@@ -1,0 +1,37 @@
+# Wine on a virtual display of its own, for the Windows build's tests and
+# screenshots: Xvfb (virtual-desktop.sh), then a fresh Wine prefix served by
+# a persistent wineserver. Sourced, not run.
+#
+#   wine_env_start PREFIX_DIR   sets DISPLAY, WINEPREFIX and the Wine settings
+#   wine_env_stop               ends the prefix's Wine processes and the display
+
+# shellcheck source=virtual-desktop.sh
+source "$(dirname "${BASH_SOURCE[0]}")/virtual-desktop.sh"
+
+wine_env_start() {
+  vd_start || return 1
+  # A fresh prefix per run (about 14 s, no network).
+  export WINEPREFIX="$1" WINEARCH=win64 WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+  rm -rf "$WINEPREFIX"
+  mkdir -p "$WINEPREFIX"
+  # A persistent server: each program then starts in tens of milliseconds.
+  # The prefix's background processes (services, devices, the desktop) start
+  # with the first program and live as long as the server; started here with
+  # their output going nowhere, they hold no pipe of the caller's open (a
+  # ctest listing would otherwise wait for them to close it).
+  wineserver -p >/dev/null 2>&1
+  wine wineboot --init >/dev/null 2>&1
+  # Without a window manager Wine must manage its windows itself, or
+  # SetForegroundWindow raises nothing and window frames capture black.
+  wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f >/dev/null 2>&1
+  # Debian's Wine does not find the fonts it ships (/usr/share/wine/fonts):
+  # without Marlett the caption buttons show letters. Fonts in the prefix's
+  # own folder are always found.
+  cp /usr/share/wine/fonts/*.ttf "$WINEPREFIX/drive_c/windows/Fonts/" 2>/dev/null || true
+}
+
+wine_env_stop() {
+  # The prefix's wineserver ends the Wine processes it serves; Xvfb is ours by PID.
+  if [ -n "${WINEPREFIX:-}" ] && [ -d "$WINEPREFIX" ]; then wineserver -k 2>/dev/null || true; fi
+  vd_stop
+}

@@ -1,12 +1,23 @@
-# Wine on a virtual display of its own, for the Windows build's tests and
-# screenshots: Xvfb (virtual-desktop.sh), then a fresh Wine prefix served by
-# a persistent wineserver. Sourced, not run.
+# The Windows build and Wine on a virtual display of its own, for the
+# Windows stage's tests and the Windows screenshots: the cross build's
+# configuration, Xvfb (virtual-desktop.sh), then a fresh Wine prefix served
+# by a persistent wineserver. Sourced from the repository's root, not run.
 #
+#   wine_configure BUILD_DIR    configures the mingw-w64 cross build there
 #   wine_env_start PREFIX_DIR   sets DISPLAY, WINEPREFIX and the Wine settings
 #   wine_env_stop               ends the prefix's Wine processes and the display
 
 # shellcheck source=virtual-desktop.sh
 source "$(dirname "${BASH_SOURCE[0]}")/virtual-desktop.sh"
+
+wine_configure() {
+  # -O2 as in the plain stage, without its debug information (smaller
+  # objects, faster links); GCC 12 at -O3 warns falsely (-Wrestrict) inside
+  # std::string. Test programs run through wine-run.sh.
+  cmake -S . -B "$1" -G Ninja -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64.cmake -DCMAKE_BUILD_TYPE=Release \
+    -DCMAKE_CXX_FLAGS_RELEASE="-O2 -DNDEBUG" -DTRUFFLO_WERROR=ON -DTRUFFLO_QT=OFF -DTRUFFLO_BENCH=OFF \
+    -DCMAKE_CROSSCOMPILING_EMULATOR="$PWD/tools/scripts/wine-run.sh" >/dev/null
+}
 
 wine_env_start() {
   vd_start || return 1

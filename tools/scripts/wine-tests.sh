@@ -29,16 +29,12 @@ jobs=$(nproc)
 dir=${TRUFFLO_WIN_BUILD:-build/ci-windows}
 start=$(date +%s)
 
-# -O2 as in the plain stage, without its debug information (smaller objects,
-# faster links); GCC 12 at -O3 warns falsely (-Wrestrict) inside std::string.
-cmake -S . -B "$dir" -G Ninja -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64.cmake -DCMAKE_BUILD_TYPE=Release \
-  -DCMAKE_CXX_FLAGS_RELEASE="-O2 -DNDEBUG" -DTRUFFLO_WERROR=ON -DTRUFFLO_QT=OFF -DTRUFFLO_BENCH=OFF \
-  -DCMAKE_CROSSCOMPILING_EMULATOR="$root/tools/scripts/wine-run.sh" >/dev/null
+# shellcheck source=wine-env.sh
+source tools/scripts/wine-env.sh
+wine_configure "$dir"
 cmake --build "$dir" -j "$jobs"
 built=$(date +%s)
 
-# shellcheck source=wine-env.sh
-source tools/scripts/wine-env.sh
 trap wine_env_stop EXIT
 wine_env_start "$root/$dir/wineprefix"
 prefixed=$(date +%s)

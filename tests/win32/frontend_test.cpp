@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "app/commands.h"
+#include "frontend/win32/about_dlg.h"
 #include "frontend/win32/main_window.h"
 #include "frontend/win32/program_options.h"
 #include "grunzel/game.h"
@@ -348,6 +349,43 @@ TEST_F(MainWindowTest, MinimiseToTrayHidesTheWindowAndRestoreBringsItBack) {
   window->OnCommand(kTrayRestore);
   EXPECT_TRUE(IsWindowVisible(window->Window()));
   EXPECT_FALSE(window->TrayShown());
+}
+
+TEST_F(MainWindowTest, ExitFromTheTrayMenuClosesTheWindow) {
+  window->OnCommand(kAppExit);
+  EXPECT_EQ(window->Window(), nullptr);
+}
+
+struct RecordingShell final : Shell {
+  bool OpenUrl(const std::string& url) override {
+    opened.push_back(url);
+    return true;
+  }
+  bool PlaySoundFile(const std::string&) override { return true; }
+  std::vector<std::string> opened;
+};
+
+TEST(About, NoticesAndLinksOpenTheMakersPages) {
+  RecordingShell shell;
+  const SupportPages pages;
+  CAboutDlg about(shell, pages);
+  const HWND box = about.Create(nullptr);
+  ASSERT_NE(box, nullptr);
+  ShowWindow(box, SW_SHOW);
+  EXPECT_EQ(TextOf(GetDlgItem(box, kAboutLegalNotice)), kAboutLegal);
+  EXPECT_EQ(TextOf(GetDlgItem(box, kAboutTrademarkNotice)), kAboutTrademarks);
+  // A press where the pointer is: on each link, then on the "Contact" label above one.
+  const auto pressAt = [box](int link, int dy) {
+    RECT r;
+    GetWindowRect(GetDlgItem(box, link), &r);
+    SetCursorPos((r.left + r.right) / 2, (r.top + r.bottom) / 2 + dy);
+    SendMessageA(box, WM_LBUTTONDOWN, MK_LBUTTON, 0);
+  };
+  pressAt(kAboutWebsiteLink, 0);
+  pressAt(kAboutContactLink, 0);
+  pressAt(kAboutContactLink, -12);
+  EXPECT_EQ(shell.opened, (std::vector<std::string>{MakerHomePage(pages), MakerContactPage(pages)}));
+  DestroyWindow(box);
 }
 
 /// The options dialog over a record, writing a settings file of its own.

@@ -7,18 +7,10 @@
 
 #include "app/commands.h"
 #include "app/support_library.h"
+#include "recording_shell.h"
 
 namespace trufflo {
 namespace {
-
-struct RecordingShell final : Shell {
-  bool OpenUrl(const std::string& url) override {
-    opened.push_back(url);
-    return true;
-  }
-  bool PlaySoundFile(const std::string&) override { return true; }
-  std::vector<std::string> opened;
-};
 
 TEST(SupportLibrary, UrlHostIsBetweenTheSchemeAndThePath) {
   struct Case {

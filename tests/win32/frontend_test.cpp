@@ -20,6 +20,7 @@
 #include "frontend/win32/program_options.h"
 #include "grunzel/game.h"
 #include "platform/win32/win32_platform.h"
+#include "recording_shell.h"
 #include "standin.h"
 #include "ui/config.h"
 #include "ui/options_form.h"
@@ -355,15 +356,6 @@ TEST_F(MainWindowTest, ExitFromTheTrayMenuClosesTheWindow) {
   window->OnCommand(kAppExit);
   EXPECT_EQ(window->Window(), nullptr);
 }
-
-struct RecordingShell final : Shell {
-  bool OpenUrl(const std::string& url) override {
-    opened.push_back(url);
-    return true;
-  }
-  bool PlaySoundFile(const std::string&) override { return true; }
-  std::vector<std::string> opened;
-};
 
 TEST(About, NoticesAndLinksOpenTheMakersPages) {
   RecordingShell shell;

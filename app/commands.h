@@ -2,6 +2,8 @@
 // What every frontend's main window shows and answers alike: its titles,
 // the command identifiers of the menu bar and the tray menu, the room pages
 // and the About box's texts.
+#include "ui/dialog_layout.h"
+
 namespace trufflo {
 
 /// The title every window of the program carries.
@@ -17,6 +19,8 @@ inline constexpr int kSkinPicture = 156;
 /// command does nothing.
 inline constexpr int kHiddenLabel = 1010;
 inline constexpr int kHiddenTestButton = 1011;
+/// The display panel's place in the main window's template (102), in dialog units.
+inline constexpr DialogRect kDisplayPanelRect{5, 7, 141, 109};
 /// After a minimise, the window hides behind the tray icon this much later.
 inline constexpr int kTrayHideMs = 100;
 
@@ -61,5 +65,14 @@ inline constexpr int kAboutWebsiteLink = 1062;
 inline constexpr int kAboutContactLink = 1063;
 inline constexpr int kAboutLegalNotice = 1000;
 inline constexpr int kAboutTrademarkNotice = 999;
+
+/// The About box's template (100) in dialog units: its size and its controls' places.
+struct AboutLayout {
+  DialogRect size, icon, productLine, rights, ok, contactLabel, websiteLabel, websiteLink, contactLink, legal,
+      trademarks;
+};
+inline constexpr AboutLayout kAboutLayout{{0, 0, 237, 143},  {11, 17, 20, 20},  {40, 10, 119, 8}, {40, 25, 181, 25},
+                                          {180, 7, 50, 14},  {9, 51, 88, 8},    {137, 51, 88, 8}, {141, 61, 89, 11},
+                                          {7, 61, 110, 11},  {7, 74, 223, 24},  {7, 99, 223, 37}};
 
 }  // namespace trufflo

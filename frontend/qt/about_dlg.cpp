@@ -17,29 +17,29 @@ CAboutDlg::CAboutDlg(Shell& shell, const SupportPages& pages, QWidget* parent)
   setWindowTitle(kAboutTitle);
   setMouseTracking(true);
   const DialogBaseUnits units = ProgramDialogUnits();
-  const auto du = [&](int x, int y, int w, int h) { return MapDialogRect(QRect(x, y, w, h), units); };
-  resize(du(0, 0, 237, 143).size());
+  const auto du = [&](const DialogRect& r) { return MapDialogRect(r, units); };
+  resize(du(kAboutLayout.size).size());
   auto* icon = new QLabel(this);
   icon->setPixmap(ResourcePixmap(kMainIcon));
-  icon->setGeometry(du(11, 17, 20, 20));
+  icon->setGeometry(du(kAboutLayout.icon));
   auto* line = new QLabel(kMainTitle, this);
-  line->setGeometry(du(40, 10, 119, 8));
+  line->setGeometry(du(kAboutLayout.productLine));
   auto* rights = new QLabel(kAboutRights, this);
-  rights->setGeometry(du(40, 25, 181, 25));
+  rights->setGeometry(du(kAboutLayout.rights));
   rights->setAlignment(Qt::AlignLeft | Qt::AlignTop);
   auto* ok = new QPushButton("OK", this);
   ok->setObjectName("1");
   ok->setDefault(true);
-  ok->setGeometry(du(180, 7, 50, 14));
+  ok->setGeometry(du(kAboutLayout.ok));
   connect(ok, &QPushButton::clicked, this, &QDialog::accept);
   auto* contact = new QLabel("Contact", this);
   contact->setAlignment(Qt::AlignHCenter);
-  contact->setGeometry(du(9, 51, 88, 8));
+  contact->setGeometry(du(kAboutLayout.contactLabel));
   auto* web = new QLabel("Website", this);
   web->setAlignment(Qt::AlignHCenter);
-  web->setGeometry(du(137, 51, 88, 8));
-  website_ = du(141, 61, 89, 11);
-  contact_ = du(7, 61, 110, 11);
+  web->setGeometry(du(kAboutLayout.websiteLabel));
+  website_ = du(kAboutLayout.websiteLink);
+  contact_ = du(kAboutLayout.contactLink);
   // The two notices in a small font.
   QFont small = font();
   small.setPixelSize(11);
@@ -53,8 +53,8 @@ CAboutDlg::CAboutDlg(Shell& shell, const SupportPages& pages, QWidget* parent)
     l->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     l->setGeometry(r);
   };
-  notice(kAboutLegalNotice, kAboutLegal, du(7, 74, 223, 24));
-  notice(kAboutTrademarkNotice, kAboutTrademarks, du(7, 99, 223, 37));
+  notice(kAboutLegalNotice, kAboutLegal, du(kAboutLayout.legal));
+  notice(kAboutTrademarkNotice, kAboutTrademarks, du(kAboutLayout.trademarks));
 }
 
 void CAboutDlg::paintEvent(QPaintEvent* event) {

@@ -148,8 +148,7 @@ void CBaseTemplateDlg::OnInitDialog() {
   const int h = client.height();
   if (QWidget* label = Client()->findChild<QWidget*>(QString::number(kHiddenLabel))) label->setGeometry(w - 75, h - 17, 71, 14);
   for (const ButtonPlace& b : kButtonPlaces) MoveButton(b.id, b.rect);
-  // The panel's place in the dialog template: 5, 7, 141 x 109 dialog units.
-  panelWidget_->setGeometry(MapDialogRect(QRect(5, 7, 141, 109), ProgramDialogUnits()));
+  panelWidget_->setGeometry(MapDialogRect(kDisplayPanelRect, ProgramDialogUnits()));
   Rescale();
   core_->Start();
 }

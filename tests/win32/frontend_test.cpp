@@ -197,20 +197,29 @@ TEST(Resources, MainWindowAndAboutTemplates) {
                   {kShowHintButton, "Button", "Show Hint", {5, 147, 70, 22}, true},
                   {kPlayHintButton, "Button", "Play Hint", {5, 168, 70, 22}, true},
                   {kCollapseButton, "Button", "Collapse", {76, 168, 70, 22}, true},
-                  {kDisplayPanelControl, "Static", "", {5, 7, 141, 109}, true},
+                  {kDisplayPanelControl, "Static", "", kDisplayPanelRect, true},
                   {kHiddenLabel, "Static", "", {82, 145, 37, 8}, false},
                   {kHiddenTestButton, "Button", "TEST", {50, 188, 50, 14}, false}});
+  {
+    const HWND box = CreateBare(kAboutTemplate);
+    RECT client;
+    GetClientRect(box, &client);
+    const RECT size = Pixels(box, kAboutLayout.size);
+    EXPECT_EQ(client.right, size.right);
+    EXPECT_EQ(client.bottom, size.bottom);
+    DestroyWindow(box);
+  }
   ExpectTemplate(kAboutTemplate, kAboutTitle,
-                 {{-1, "Static", nullptr, {11, 17, 20, 20}, true},
-                  {-1, "Static", kMainTitle, {40, 10, 119, 8}, true},
-                  {-1, "Static", kAboutRights, {40, 25, 181, 25}, true},
-                  {IDOK, "Button", "OK", {180, 7, 50, 14}, true},
-                  {-1, "Static", "Contact", {9, 51, 88, 8}, true},
-                  {-1, "Static", "Website", {137, 51, 88, 8}, true},
-                  {kAboutWebsiteLink, "Static", "", {141, 61, 89, 11}, false},
-                  {kAboutContactLink, "Static", "", {7, 61, 110, 11}, false},
-                  {kAboutLegalNotice, "Static", "", {7, 74, 223, 24}, true},
-                  {kAboutTrademarkNotice, "Static", "", {7, 99, 223, 37}, true}});
+                 {{-1, "Static", nullptr, kAboutLayout.icon, true},
+                  {-1, "Static", kMainTitle, kAboutLayout.productLine, true},
+                  {-1, "Static", kAboutRights, kAboutLayout.rights, true},
+                  {IDOK, "Button", "OK", kAboutLayout.ok, true},
+                  {-1, "Static", "Contact", kAboutLayout.contactLabel, true},
+                  {-1, "Static", "Website", kAboutLayout.websiteLabel, true},
+                  {kAboutWebsiteLink, "Static", "", kAboutLayout.websiteLink, false},
+                  {kAboutContactLink, "Static", "", kAboutLayout.contactLink, false},
+                  {kAboutLegalNotice, "Static", "", kAboutLayout.legal, true},
+                  {kAboutTrademarkNotice, "Static", "", kAboutLayout.trademarks, true}});
 }
 
 /// A menu's items, "text=id" a line, "-" for a separator, popups as "[text]".

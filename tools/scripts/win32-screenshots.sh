@@ -89,8 +89,8 @@ menu_item() {
   xdotool mousemove 1500 950
 }
 
-# The program beside its own settings file: quick pace, not kept on top of
-# the dialogs it opens.
+# The program beside its own settings file: quick pace, and not topmost, so
+# that the browser started later is not covered where they meet.
 cp "$win/frontend/win32/Trufflo.exe" "$win/frontend/win32/Zembrik.wav" "$work/"
 cp "$win/tests/win32/standin_browser.exe" "$work/"
 printf '[SPEED]\r\nPlaySpeed:=1\r\n[GENERAL]\r\nAlwaysOnTop:=0\r\n' >"$work/Zembrik.ini"

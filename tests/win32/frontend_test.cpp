@@ -348,16 +348,29 @@ TEST_F(MainWindowTest, CollapseShowsTheButtonPanelAloneAndExpandBringsItAllBack)
 
 TEST_F(MainWindowTest, MinimiseToTrayHidesTheWindowAndRestoreBringsItBack) {
   settings.MinimizeToTray = true;
-  ShowWindow(window->Window(), SW_SHOW);
-  SendMessageA(window->Window(), WM_SYSCOMMAND, SC_MINIMIZE, 0);
-  const DWORD start = GetTickCount();
-  while (IsWindowVisible(window->Window()) && GetTickCount() - start < 3000) {
-    Pump();
-    Sleep(10);
-  }
-  EXPECT_FALSE(IsWindowVisible(window->Window()));
+  const HWND w = window->Window();
+  const auto minimiseToTray = [&] {
+    ShowWindow(w, SW_SHOW);
+    SendMessageA(w, WM_SYSCOMMAND, SC_MINIMIZE, 0);
+    const DWORD start = GetTickCount();
+    while (IsWindowVisible(w) && GetTickCount() - start < 3000) {
+      Pump();
+      Sleep(10);
+    }
+    EXPECT_FALSE(IsWindowVisible(w));
+    EXPECT_TRUE(window->TrayShown()) << "the icon was added";
+  };
+  minimiseToTray();
+  // A double-click on another icon of ours is not this one's.
+  SendMessageA(w, kTrayMessage, kTrayIconId + 1, WM_LBUTTONDBLCLK);
+  EXPECT_FALSE(IsWindowVisible(w));
+  SendMessageA(w, kTrayMessage, kTrayIconId, WM_LBUTTONDBLCLK);
+  EXPECT_TRUE(IsWindowVisible(w));
+  EXPECT_FALSE(window->TrayShown());
+
+  minimiseToTray();
   window->OnCommand(kTrayRestore);
-  EXPECT_TRUE(IsWindowVisible(window->Window()));
+  EXPECT_TRUE(IsWindowVisible(w));
   EXPECT_FALSE(window->TrayShown());
 }
 

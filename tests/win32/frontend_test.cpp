@@ -520,23 +520,65 @@ TEST_F(OptionsTest, OkWritesEveryKeyAndTheFileReadsBack) {
   EXPECT_EQ(loaded, Settings{});
 }
 
+/// Trufflo.exe started beside the test program (where the test puts its
+/// settings file); ends it by closing its main window.
+class ProgramProcess {
+ public:
+  explicit ProgramProcess(const std::string& args) {
+    const std::string dir = standin::StandIn::OwnDirectory();
+    std::string command = "\"" + dir + "Trufflo.exe\" " + args;
+    STARTUPINFOA si{};
+    si.cb = sizeof si;
+    if (!CreateProcessA(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr, dir.c_str(), &si, &pi_)) return;
+    WaitForInputIdle(pi_.hProcess, 10000);
+    for (int i = 0; i < 200 && (window_ == nullptr || !IsWindowVisible(window_)); ++i) {
+      window_ = FindWindowA(nullptr, kMainTitle);
+      Sleep(25);
+    }
+  }
+  ~ProgramProcess() {
+    if (pi_.hProcess == nullptr) return;
+    if (WaitForSingleObject(pi_.hProcess, 0) != WAIT_OBJECT_0) TerminateProcess(pi_.hProcess, 1);
+    CloseHandle(pi_.hThread);
+    CloseHandle(pi_.hProcess);
+  }
+  ProgramProcess(const ProgramProcess&) = delete;
+  ProgramProcess& operator=(const ProgramProcess&) = delete;
+
+  HWND Window() const { return window_; }
+  /// Closes the main window; true when the program then ended.
+  bool Close() {
+    if (window_ != nullptr) PostMessageA(window_, WM_CLOSE, 0, 0);
+    return pi_.hProcess != nullptr && WaitForSingleObject(pi_.hProcess, 10000) == WAIT_OBJECT_0;
+  }
+
+ private:
+  PROCESS_INFORMATION pi_{};
+  HWND window_ = nullptr;
+};
+
+/// Writes a settings file beside Trufflo.exe and removes it at the end.
+class SettingsBeside {
+ public:
+  explicit SettingsBeside(const std::string& text) : path_(standin::StandIn::OwnDirectory() + "Zembrik.ini") {
+    std::ofstream(path_, std::ios::binary) << text;
+  }
+  ~SettingsBeside() { DeleteFileA(path_.c_str()); }
+  SettingsBeside(const SettingsBeside&) = delete;
+  SettingsBeside& operator=(const SettingsBeside&) = delete;
+
+ private:
+  std::string path_;
+};
+
 /// The program itself: Trufflo.exe started as a process beside a settings
 /// file of the test's, pressing AutoPlay itself once the stand-in is located.
 TEST(Program, TruffloExeAutoPlaysTheStandInBrowser) {
-  const std::string dir = standin::StandIn::OwnDirectory();
-  {
-    std::ofstream ini(dir + "Zembrik.ini", std::ios::binary);
-    ini << "[SPEED]\r\nPlaySpeed:=1\r\n[GENERAL]\r\nAlwaysOnTop:=0\r\n";
-  }
+  const SettingsBeside ini("[SPEED]\r\nPlaySpeed:=1\r\n[GENERAL]\r\nAlwaysOnTop:=0\r\n");
   standin::StandIn browser("--family chrome --at 260 20 --page 848 600 --speed 4 --seed 5");
   ASSERT_NE(browser.Frame(), nullptr);
-
-  std::string command = "\"" + dir + "Trufflo.exe\" --autoplay";
-  STARTUPINFOA si{};
-  si.cb = sizeof si;
-  PROCESS_INFORMATION pi{};
-  ASSERT_TRUE(CreateProcessA(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr, dir.c_str(), &si, &pi));
-  WaitForInputIdle(pi.hProcess, 10000);
+  ProgramProcess program("--autoplay");
+  ASSERT_NE(program.Window(), nullptr);
 
   // A few spins pressed by the program, every click on a control.
   standin::Log log;
@@ -553,17 +595,48 @@ TEST(Program, TruffloExeAutoPlaysTheStandInBrowser) {
   }
   EXPECT_GE(spins, 3) << log.clicks.size() << " clicks";
   EXPECT_EQ(missed, 0);
+  EXPECT_TRUE(program.Close()) << "closing the main window ends the program";
+}
 
-  // Closing the main window ends the program.
-  const HWND main = FindWindowA(nullptr, kMainTitle);
-  EXPECT_NE(main, nullptr);
-  if (main != nullptr) PostMessageA(main, WM_CLOSE, 0, 0);
-  const bool ended = WaitForSingleObject(pi.hProcess, 10000) == WAIT_OBJECT_0;
-  EXPECT_TRUE(ended);
-  if (!ended) TerminateProcess(pi.hProcess, 1);
-  CloseHandle(pi.hThread);
-  CloseHandle(pi.hProcess);
-  DeleteFileA((dir + "Zembrik.ini").c_str());
+/// The screen's resolution as the prefix tells it to programs started from
+/// now on; the old setting comes back at the end.
+class ScreenDpi {
+ public:
+  explicit ScreenDpi(DWORD dpi) {
+    RegCreateKeyExA(HKEY_CURRENT_USER, "Control Panel\\Desktop", 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key_, nullptr);
+    DWORD size = sizeof old_;
+    had_ = RegQueryValueExA(key_, "LogPixels", nullptr, nullptr, reinterpret_cast<BYTE*>(&old_), &size) == ERROR_SUCCESS;
+    RegSetValueExA(key_, "LogPixels", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&dpi), sizeof dpi);
+  }
+  ~ScreenDpi() {
+    if (had_) RegSetValueExA(key_, "LogPixels", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&old_), sizeof old_);
+    else RegDeleteValueA(key_, "LogPixels");
+    RegCloseKey(key_);
+  }
+  ScreenDpi(const ScreenDpi&) = delete;
+  ScreenDpi& operator=(const ScreenDpi&) = delete;
+
+ private:
+  HKEY key_ = nullptr;
+  DWORD old_ = 0;
+  bool had_ = false;
+};
+
+TEST(Program, AboveNinetySixDpiTheWindowGrowsFromTheSkinsSize) {
+  struct Case {
+    DWORD dpi;
+    int width, height;  // 227 x 328 skin: x 1.03, and x 1.18, 1.21 or 1.39
+  };
+  for (const Case& c : {Case{120, 233, 387}, Case{144, 233, 396}, Case{192, 233, 455}}) {
+    const ScreenDpi dpi(c.dpi);
+    ProgramProcess program("");
+    ASSERT_NE(program.Window(), nullptr) << c.dpi;
+    RECT r;
+    GetWindowRect(program.Window(), &r);
+    EXPECT_EQ(r.right - r.left, c.width) << c.dpi;
+    EXPECT_EQ(r.bottom - r.top, c.height) << c.dpi;
+    EXPECT_TRUE(program.Close());
+  }
 }
 
 }  // namespace

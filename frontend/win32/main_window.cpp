@@ -138,6 +138,10 @@ void CBaseTemplateDlg::OnInitDialog() {
   panel_ = GetDlgItem(hwnd_, kDisplayPanelControl);
   for (Button& b : buttons_) {
     b.hwnd = GetDlgItem(hwnd_, b.id);
+    SetBitmaps(b, b.id == kAutoPlayButton   ? kAutoPlayLook
+                  : b.id == kPlayHintButton ? kPlayHintLook
+                  : b.id == kShowHintButton ? kShowHintLook
+                                            : kCollapseLook);
     const LONG_PTR style = GetWindowLongPtrA(b.hwnd, GWL_STYLE);
     // The default push button starts lit, until the pointer has passed over it.
     b.lit = (style & BS_TYPEMASK) == BS_DEFPUSHBUTTON;
@@ -145,12 +149,6 @@ void CBaseTemplateDlg::OnInitDialog() {
     SetWindowLongPtrA(b.hwnd, GWL_STYLE, (style & ~(BS_TYPEMASK | WS_TABSTOP)) | BS_OWNERDRAW);
     SetWindowSubclass(b.hwnd, ButtonProc, kSubclassId, reinterpret_cast<DWORD_PTR>(&b));
   }
-  SetBitmaps(*FindButton(kAutoPlayButton), kAutoPlayLook);
-  SetBitmaps(*FindButton(kPlayHintButton), kPlayHintLook);
-  const bool showHintLit = FindButton(kShowHintButton)->lit;
-  SetBitmaps(*FindButton(kShowHintButton), kShowHintLook);
-  FindButton(kShowHintButton)->lit = showHintLit;
-  SetBitmaps(*FindButton(kCollapseButton), kCollapseLook);
 
   SendMessageA(hwnd_, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(icon_));
   SendMessageA(hwnd_, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(SharedIcon(kMainIcon, 16)));

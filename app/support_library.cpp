@@ -1,10 +1,23 @@
 #include "app/support_library.h"
 
+#include "app/commands.h"
+
 namespace trufflo {
 
 std::string RoomPage(const SupportPages& pages, const std::string& room) {
   return pages.gameSite + "/games/grunzel?tab=" + room;
 }
+
+std::string UrlHost(const std::string& url) {
+  const std::size_t scheme = url.find("://");
+  const std::size_t start = scheme == std::string::npos ? 0 : scheme + 3;
+  const std::size_t end = url.find_first_of("/?#:", start);
+  return url.substr(start, end == std::string::npos ? std::string::npos : end - start);
+}
+
+std::string MakerHomePage(const SupportPages& pages) { return pages.makerSite + "/"; }
+
+std::string MakerContactPage(const SupportPages& pages) { return pages.makerSite + "/contact-support.php"; }
 
 std::string PercentEncode(const std::string& text) {
   static constexpr char kHex[] = "0123456789ABCDEF";
@@ -48,6 +61,22 @@ void SupportLibrary::BugReport(const std::string& source, WindowId window) {
 
 bool SupportLibrary::SendBugReport(const std::string& source, const std::string& report) {
   return shell_.OpenUrl(BugReportMailUrl(pages_, source, report));
+}
+
+bool RunSupportCommand(SupportLibrary& support, int commandId, WindowId gameWindow) {
+  for (const Room& r : kRooms) {
+    if (r.id == commandId) {
+      support.GetShell().OpenUrl(RoomPage(support.Pages(), r.tab));
+      return true;
+    }
+  }
+  switch (commandId) {
+    case kRequestFeature: support.RequestAFeature(); return true;
+    case kWebsite: support.Forum(); return true;
+    case kInstructions: support.HelpFile(); return true;
+    case kBugReport: support.BugReport("hlpmenu", gameWindow); return true;
+    default: return false;
+  }
 }
 
 }  // namespace trufflo

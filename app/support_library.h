@@ -20,6 +20,14 @@ struct SupportPages {
 /// The web address of a room page: the game's page with the query "tab=<room>".
 std::string RoomPage(const SupportPages& pages, const std::string& room);
 
+/// The host name of a web address: what lies between "scheme://" (or the
+/// start) and the next '/', '?', '#' or ':'.
+std::string UrlHost(const std::string& url);
+
+/// The About box's two links: the maker's home page and its contact page.
+std::string MakerHomePage(const SupportPages& pages);
+std::string MakerContactPage(const SupportPages& pages);
+
 /// `text` with every byte but the unreserved ones (letters, digits, "-._~")
 /// written as %XX, so that it stays one query value whatever it holds.
 std::string PercentEncode(const std::string& text);
@@ -27,6 +35,13 @@ std::string PercentEncode(const std::string& text);
 /// The address that sends a bug report: a mail to the support address whose
 /// subject names where it was asked from and whose body is the report.
 std::string BugReportMailUrl(const SupportPages& pages, const std::string& source, const std::string& report);
+
+class SupportLibrary;
+
+/// Runs the menu commands that leave the program (room pages, feature
+/// request, website, instructions, bug report about `gameWindow`); false
+/// for any other command, which the window handles itself.
+bool RunSupportCommand(SupportLibrary& support, int commandId, WindowId gameWindow);
 
 class SupportLibrary {
  public:
@@ -49,6 +64,7 @@ class SupportLibrary {
   bool SendBugReport(const std::string& source, const std::string& report);
 
   const SupportPages& Pages() const { return pages_; }
+  Shell& GetShell() { return shell_; }
 
  private:
   Shell& shell_;

@@ -5,52 +5,41 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
-#include <QUrl>
 
+#include "app/commands.h"
 #include "dialog_template.h"
 #include "qt_bitmap.h"
 
 namespace trufflo::qt {
 
-namespace {
-constexpr int kIcon = 128;
-constexpr const char* kRights =
-    "Copyright (C) 2026 the Trufflo developers.\nAll rights reserved.";
-constexpr const char* kLegal =
-    "Trufflo plays with the mouse as you would. Check the rules of the game site before you let it play for you.";
-constexpr const char* kTrademarks =
-    "Vossa and the names of other online game portals are trademarks of their owners, used here only to name "
-    "them. The makers of Trufflo are not affiliated with them.";
-}  // namespace
-
 CAboutDlg::CAboutDlg(Shell& shell, const SupportPages& pages, QWidget* parent)
     : QDialog(parent), shell_(shell), pages_(pages) {
-  setWindowTitle("About Trufflo");
+  setWindowTitle(kAboutTitle);
   setMouseTracking(true);
   const DialogBaseUnits units = ProgramDialogUnits();
-  const auto du = [&](int x, int y, int w, int h) { return MapDialogRect(QRect(x, y, w, h), units); };
-  resize(du(0, 0, 237, 143).size());
+  const auto du = [&](const DialogRect& r) { return MapDialogRect(r, units); };
+  resize(du(kAboutLayout.size).size());
   auto* icon = new QLabel(this);
-  icon->setPixmap(ResourcePixmap(kIcon));
-  icon->setGeometry(du(11, 17, 20, 20));
-  auto* line = new QLabel("Trufflo 2.4 - Vossa version", this);
-  line->setGeometry(du(40, 10, 119, 8));
-  auto* rights = new QLabel(kRights, this);
-  rights->setGeometry(du(40, 25, 181, 25));
+  icon->setPixmap(ResourcePixmap(kMainIcon));
+  icon->setGeometry(du(kAboutLayout.icon));
+  auto* line = new QLabel(kMainTitle, this);
+  line->setGeometry(du(kAboutLayout.productLine));
+  auto* rights = new QLabel(kAboutRights, this);
+  rights->setGeometry(du(kAboutLayout.rights));
   rights->setAlignment(Qt::AlignLeft | Qt::AlignTop);
   auto* ok = new QPushButton("OK", this);
   ok->setObjectName("1");
   ok->setDefault(true);
-  ok->setGeometry(du(180, 7, 50, 14));
+  ok->setGeometry(du(kAboutLayout.ok));
   connect(ok, &QPushButton::clicked, this, &QDialog::accept);
   auto* contact = new QLabel("Contact", this);
   contact->setAlignment(Qt::AlignHCenter);
-  contact->setGeometry(du(9, 51, 88, 8));
+  contact->setGeometry(du(kAboutLayout.contactLabel));
   auto* web = new QLabel("Website", this);
   web->setAlignment(Qt::AlignHCenter);
-  web->setGeometry(du(137, 51, 88, 8));
-  website_ = du(141, 61, 89, 11);
-  contact_ = du(7, 61, 110, 11);
+  web->setGeometry(du(kAboutLayout.websiteLabel));
+  website_ = du(kAboutLayout.websiteLink);
+  contact_ = du(kAboutLayout.contactLink);
   // The two notices in a small font.
   QFont small = font();
   small.setPixelSize(11);
@@ -64,15 +53,15 @@ CAboutDlg::CAboutDlg(Shell& shell, const SupportPages& pages, QWidget* parent)
     l->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     l->setGeometry(r);
   };
-  notice(1000, kLegal, du(7, 74, 223, 24));
-  notice(999, kTrademarks, du(7, 99, 223, 37));
+  notice(kAboutLegalNotice, kAboutLegal, du(kAboutLayout.legal));
+  notice(kAboutTrademarkNotice, kAboutTrademarks, du(kAboutLayout.trademarks));
 }
 
 void CAboutDlg::paintEvent(QPaintEvent* event) {
   QDialog::paintEvent(event);
   QPainter p(this);
   p.setPen(QColor(0, 0, 255));
-  const QString host = QUrl(QString::fromStdString(pages_.makerSite)).host();
+  const QString host = QString::fromStdString(UrlHost(pages_.makerSite));
   p.drawText(website_, Qt::AlignHCenter | Qt::AlignTop, host);
   p.drawText(contact_, Qt::AlignHCenter | Qt::AlignTop, QString::fromStdString(pages_.supportMail));
 }
@@ -87,8 +76,8 @@ void CAboutDlg::mouseMoveEvent(QMouseEvent* event) {
 void CAboutDlg::mousePressEvent(QMouseEvent* event) {
   const QPoint at = event->position().toPoint();
   if (event->button() == Qt::LeftButton) {
-    if (website_.contains(at)) shell_.OpenUrl(pages_.makerSite + "/");
-    else if (contact_.contains(at)) shell_.OpenUrl(pages_.makerSite + "/contact-support.php");
+    if (website_.contains(at)) shell_.OpenUrl(MakerHomePage(pages_));
+    else if (contact_.contains(at)) shell_.OpenUrl(MakerContactPage(pages_));
   }
   QDialog::mousePressEvent(event);
 }

@@ -4,6 +4,7 @@
 #include <QPainter>
 
 #include "qt_bitmap.h"
+#include "ui/skin_looks.h"
 
 namespace trufflo::qt {
 
@@ -30,11 +31,8 @@ void CBitmapBtn::SetBitmaps(int normal, int hover, int pressed, int disabled) {
 }
 
 int CBitmapBtn::ShownPicture() const {
-  // First match wins: pressed, lit, disabled, normal.
-  if (isDown()) return numbers_[kPressed];
-  if (highlighted_) return numbers_[kHover];
-  if (!isEnabled()) return numbers_[kDisabled];
-  return numbers_[kNormal];
+  const ButtonPictures set{numbers_[kNormal], numbers_[kHover], numbers_[kPressed], numbers_[kDisabled]};
+  return trufflo::ShownPicture(set, isDown(), highlighted_, isEnabled());
 }
 
 void CBitmapBtn::paintEvent(QPaintEvent*) {

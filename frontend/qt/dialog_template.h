@@ -12,6 +12,8 @@
 #include <span>
 #include <vector>
 
+#include "ui/dialog_layout.h"
+
 class QDialog;
 class QWidget;
 
@@ -40,39 +42,10 @@ DialogBaseUnits BaseUnitsOf(const QFont& font);
 /// A rectangle in dialog units (x, y, width, height) in pixels; each of the
 /// four numbers is scaled on its own, as dialog creation does.
 QRect MapDialogRect(const QRect& units, DialogBaseUnits base);
-
-/// The control classes and styles that templates use.
-enum class ControlKind {
-  DefPushButton,  // the default push button (Enter presses it)
-  PushButton,
-  IconButton,     // a push button that shows an icon instead of text
-  Trackbar,       // horizontal, ticks on both sides
-  GroupBox,
-  Edit,           // one line, bordered, scrolls horizontally
-  CheckBox,       // toggles itself when clicked
-  RadioButton,    // checks itself and unchecks the others of its group
-  DropDownList,   // a list that drops down; no typing
-  DropDownCombo,  // an edit field with a list that drops down
-  Static,         // left-aligned text, wrapped at word ends
-};
-
-/// One control of a template. For the two drop-down kinds the height is the
-/// height of the dropped-down list; the closed control takes the height the
-/// toolkit gives it.
-struct ControlTemplate {
-  int id = -1;
-  ControlKind kind = ControlKind::Static;
-  const char* text = "";
-  QRect rect;            // dialog units
-  bool tabStop = false;  // reached by Tab
-  bool group = false;    // starts a group (radio buttons group up to the next)
-};
-
-/// The initial entries of one list control, filled when the dialog is built.
-struct ListEntries {
-  int id = -1;
-  std::span<const char* const> entries;
-};
+/// The same for a template's rectangle.
+inline QRect MapDialogRect(const DialogRect& units, DialogBaseUnits base) {
+  return MapDialogRect(QRect(units.x, units.y, units.width, units.height), base);
+}
 
 /// A whole dialog template.
 struct DialogTemplate {

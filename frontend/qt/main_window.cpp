@@ -23,30 +23,10 @@
 
 namespace trufflo::qt {
 
-namespace {
-
-constexpr int kSkinPicture = 156;
-constexpr int kIcon = 128;
-constexpr int kHiddenLabel = 1010;
-constexpr int kHiddenTestButton = 1011;
-constexpr int kTrayHideMs = 100;
-
-/// The room pages of the Rooms menu and the query each opens.
-struct Room {
-  int id;
-  const char* item;
-  const char* tab;
-};
-constexpr Room kRooms[] = {{kRoomTopics, "Topics", "topics"}, {kRoomTeens, "Teens", "teens"},
-                           {kRoom20s, "20s", "20s"},          {kRoom30s, "30s", "30s"},
-                           {kRoom40s, "40s", "40s"},          {kRoom50, "50+", "50"}};
-
-}  // namespace
-
 CBaseTemplateDlg::CBaseTemplateDlg(const Environment& env, QWidget* parent)
     : CSkinDialog(kSkinPicture, parent), env_(env), support_(env.platform.GetShell(), env.pages, [this](const std::string& source) { ShowBugReport(source); }) {
   setWindowTitle(kMainTitle);
-  setWindowIcon(ResourceIcon(kIcon));
+  setWindowIcon(ResourceIcon(kMainIcon));
   AppCore::Options o{env_.platform, env_.settings, *this, nullptr, kNoWindow, {}, {}, {}, nullptr};
   o.timers = [](TimerSink& sink) { return std::make_unique<QtTimerHost>(sink); };
   o.isAutoPlayButtonAt = [this](Point p) {
@@ -78,8 +58,8 @@ CBaseTemplateDlg::CBaseTemplateDlg(const Environment& env, QWidget* parent)
     });
   }
   BuildMenus();
-  tray_.setIcon(ResourceIcon(kIcon));
-  tray_.setToolTip("Trufflo");
+  tray_.setIcon(ResourceIcon(kMainIcon));
+  tray_.setToolTip(kTrayTip);
   tray_.setContextMenu(trayMenu_);
   connect(&tray_, &QSystemTrayIcon::activated, this, &CBaseTemplateDlg::OnTrayActivated);
 }
@@ -123,12 +103,7 @@ void CBaseTemplateDlg::BuildMenus() {
 }
 
 void CBaseTemplateDlg::OnCommand(int id) {
-  for (const Room& r : kRooms) {
-    if (r.id == id) {
-      env_.platform.GetShell().OpenUrl(RoomPage(support_.Pages(), r.tab));
-      return;
-    }
-  }
+  if (RunSupportCommand(support_, id, core_->Screen().GameWindow())) return;
   switch (id) {
     case kProgramOptions:
     case kTrayOptions:
@@ -138,15 +113,11 @@ void CBaseTemplateDlg::OnCommand(int id) {
         core_->GetEngine().RequestRecompute();
       }
       break;
-    case kRequestFeature: support_.RequestAFeature(); break;
     case kAbout: {
       CAboutDlg about(env_.platform.GetShell(), support_.Pages(), this);
       about.exec();
       break;
     }
-    case kWebsite: support_.Forum(); break;
-    case kInstructions: support_.HelpFile(); break;
-    case kBugReport: support_.BugReport("hlpmenu", core_->Screen().GameWindow()); break;
     case kTrayRestore: Restore(); break;
     case kAppExit: close(); break;
     default: break;
@@ -177,8 +148,7 @@ void CBaseTemplateDlg::OnInitDialog() {
   const int h = client.height();
   if (QWidget* label = Client()->findChild<QWidget*>(QString::number(kHiddenLabel))) label->setGeometry(w - 75, h - 17, 71, 14);
   for (const ButtonPlace& b : kButtonPlaces) MoveButton(b.id, b.rect);
-  // The panel's place in the dialog template: 5, 7, 141 x 109 dialog units.
-  panelWidget_->setGeometry(MapDialogRect(QRect(5, 7, 141, 109), ProgramDialogUnits()));
+  panelWidget_->setGeometry(MapDialogRect(kDisplayPanelRect, ProgramDialogUnits()));
   Rescale();
   core_->Start();
 }

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "app/app_core.h"
+#include "app/commands.h"
 #include "app/support_library.h"
 #include "skin_dialog.h"
 #include "ui/settings.h"
@@ -23,28 +24,6 @@ namespace trufflo::qt {
 class CBugReportDlg;
 class DisplayWidget;
 class QtTimerHost;
-
-/// The title every window of the program carries.
-inline constexpr const char* kMainTitle = "Trufflo 2.4 - Vossa version";
-
-/// Menu and tray command identifiers.
-enum Command : int {
-  kProgramOptions = 32771,
-  kRequestFeature = 32772,
-  kAbout = 32774,
-  kWebsite = 32775,
-  kBugReport = 32777,
-  kRoomTopics = 32778,
-  kRoomTeens = 32779,
-  kInstructions = 32781,
-  kRoom20s = 32782,
-  kRoom30s = 32783,
-  kRoom40s = 32784,
-  kRoom50 = 32785,
-  kTrayRestore = 32789,
-  kTrayOptions = 32791,
-  kAppExit = 57665,
-};
 
 class CBaseTemplateDlg final : public CSkinDialog {
   Q_OBJECT

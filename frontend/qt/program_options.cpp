@@ -9,7 +9,6 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSlider>
-#include <iterator>
 #include <utility>
 
 #include "frontend/qt/resource_icon.h"
@@ -18,52 +17,6 @@
 
 namespace trufflo {
 namespace {
-
-using K = ControlKind;
-
-
-// Template order is also tab order and, first on top, the stacking order.
-const ControlTemplate kControls[] = {
-    {kIdOk, K::DefPushButton, "OK", {23, 204, 50, 14}, true, false},
-    {kIdCancel, K::PushButton, "Cancel", {143, 204, 50, 14}, true, false},
-    {kIdTestSound, K::IconButton, "", {162, 74, 15, 13}, true, false},
-    {kIdBrowseSound, K::IconButton, "", {182, 74, 15, 13}, true, false},
-    {kIdPlaySpeed, K::Trackbar, "Slider1", {37, 104, 140, 14}, true, false},
-    {kIdPlaySpeedGroup, K::GroupBox, "Play Speed", {7, 95, 198, 28}, false, false},
-    {kIdSoundFile, K::Edit, "", {17, 74, 138, 12}, true, false},
-    {kIdAlwaysHint, K::CheckBox, "Always hint", {13, 27, 66, 10}, true, false},
-    {kIdAlwaysOnTop, K::CheckBox, "Always on top", {13, 16, 66, 10}, true, false},
-    {-1, K::GroupBox, "Auto play", {93, 7, 112, 43}, false, false},
-    {-1, K::GroupBox, "General", {7, 7, 83, 43}, false, false},
-    {-1, K::GroupBox, "Sound", {7, 52, 198, 39}, false, false},
-    {kIdPlayTime, K::DropDownList, "", {139, 31, 57, 60}, true, false},
-    {-1, K::Static, "Play Time", {100, 33, 33, 10}, false, true},
-    {kIdAlwaysPlayAgain, K::CheckBox, "Always play again", {99, 18, 79, 10}, true, false},
-    {kIdPlaySoundOnStart, K::CheckBox, "Play sound on startup", {18, 61, 88, 10}, true, false},
-    {kIdDefault, K::PushButton, "Default", {83, 204, 50, 14}, true, false},
-    {kIdMinimizeToTray, K::CheckBox, "Minimize to tray", {13, 38, 71, 8}, true, false},
-    {-1, K::Static, "slow", {177, 108, 14, 8}, false, true},
-    {-1, K::Static, "fast", {21, 108, 14, 8}, false, true},
-    {-1, K::GroupBox, "Halo options", {7, 127, 198, 29}, false, true},
-    {kIdUseAll, K::RadioButton, "use all", {15, 138, 41, 10}, false, false},
-    {kIdUseThird, K::RadioButton, "only use third halo (reserves 2)", {67, 138, 117, 10}, false, false},
-    {-1, K::GroupBox, "Betting", {8, 159, 198, 37}, false, true},
-    {kIdLines, K::DropDownCombo, "", {42, 175, 48, 131}, true, false},
-    {-1, K::Static, "Lines", {17, 176, 22, 8}, false, true},
-    {kIdBet, K::DropDownCombo, "", {151, 175, 48, 125}, true, false},
-    {-1, K::Static, "Bet", {132, 176, 16, 8}, false, true},
-};
-
-// Entry i of the Play Time list is PlayTime i; entry n of Lines and Bet is n
-// lines or a bet of n, "Current" keeps the game's own setting.
-const char* const kPlayTimes[] = {"1 hour", "2 hour", "4 hour", "8 hour", "16 hour", "24 hour", "Never Stop"};
-const char* const kLines[] = {"Current", "1", "2", "3", "4", "5", "6", "7", "8", "9"};
-const char* const kBets[] = {"Current", "1", "2", "3", "4", "5", "6", "7", "8", "9", "10"};
-
-const ListEntries kLists[] = {{kIdPlayTime, kPlayTimes}, {kIdLines, kLines}, {kIdBet, kBets}};
-
-constexpr int kFastest = 1;
-constexpr int kSlowest = 10;
 
 /// Control `id` of `dialog` as the class it was built as.
 template <typename T>
@@ -77,13 +30,13 @@ QString ToQt(const std::string& text) { return QString::fromStdString(ToUtf8(tex
 /// The toolkit's text in the program's code page.
 std::string FromQt(const QString& text) { return FromUtf8(text.toStdString(), kProgramCodePage); }
 
-/// Selects entry `index`; an index outside the list leaves no selection.
-void SelectEntry(QComboBox& list, int index) { list.setCurrentIndex(index >= 0 && index < list.count() ? index : -1); }
 
 }  // namespace
 
 const DialogTemplate& ProgramOptionsTemplate() {
-  static const DialogTemplate t{"Program options", kDialogFontFaces, 8, QSize(214, 225), kControls, kLists};
+  static const DialogTemplate t{kProgramOptionsCaption, kDialogFontFaces, kDialogFontPoints,
+                                QSize(kProgramOptionsWidth, kProgramOptionsHeight), ProgramOptionsControls(),
+                                ProgramOptionsLists()};
   return t;
 }
 
@@ -127,7 +80,7 @@ CProgramOptions::CProgramOptions(Settings& settings, std::string settingsPath, S
   useAll_ = Item<QRadioButton>(*this, kIdUseAll);
   useThird_ = Item<QRadioButton>(*this, kIdUseThird);
 
-  speed_->setRange(kFastest, kSlowest);
+  speed_->setRange(kFastestSpeed, kSlowestSpeed);
   speed_->setTickInterval(1);
   browse_->setIcon(ResourceIcon(kFolderIconId));
   test_->setIcon(ResourceIcon(kPlayIconId));
@@ -151,28 +104,29 @@ CProgramOptions::~CProgramOptions() = default;
 
 /// Shows the record, after repairing its PlaySpeed.
 void CProgramOptions::LoadControls() {
-  if (settings_.PlaySpeed < kFastest || settings_.PlaySpeed > kSlowest) settings_.PlaySpeed = Settings{}.PlaySpeed;
+  settings_.PlaySpeed = RepairedPlaySpeed(settings_.PlaySpeed);
   ShowValues(settings_);
 }
 
 /// Puts `values` into every control and brings the dependent controls in line.
 void CProgramOptions::ShowValues(const Settings& values) {
-  alwaysHint_ = values.AlwaysHint;
-  minimizeToTray_ = values.MinimizeToTray;
-  alwaysOnTop_ = values.AlwaysOnTop;
-  alwaysPlayAgain_ = values.AlwaysPlayAgain;
-  SelectEntry(*playTime_, values.PlayTime);
-  playSoundOnStart_ = values.PlaySoundOnStart2;
-  soundFile_ = ToQt(values.SoundFile);
-  SelectEntry(*lines_, values.lines);
-  SelectEntry(*bet_, values.betper);
-  speed_->setValue(values.PlaySpeed);
+  const OptionsForm form = FormOf(values);
+  alwaysHint_ = form.alwaysHint;
+  minimizeToTray_ = form.minimizeToTray;
+  alwaysOnTop_ = form.alwaysOnTop;
+  alwaysPlayAgain_ = form.alwaysPlayAgain;
+  playTime_->setCurrentIndex(form.playTime);
+  playSoundOnStart_ = form.playSoundOnStart;
+  soundFile_ = ToQt(form.soundFile);
+  lines_->setCurrentIndex(form.lines);
+  bet_->setCurrentIndex(form.bet);
+  speed_->setValue(form.speed);
   ShowSpeed();
   WriteControls();
   UpdateSoundControls();
   UpdatePlayTimeControls();
   // Checking one radio button of the pair unchecks the other.
-  (values.useall ? useAll_ : useThird_)->setChecked(true);
+  (form.useAll ? useAll_ : useThird_)->setChecked(true);
 }
 
 /// Takes the check boxes and the edit field into the dialog's values.
@@ -199,9 +153,10 @@ void CProgramOptions::WriteControls() {
 /// start-up sound is on.
 void CProgramOptions::UpdateSoundControls() {
   ReadControls();
-  soundFileEdit_->setEnabled(playSoundOnStart_);
-  test_->setEnabled(playSoundOnStart_);
-  browse_->setEnabled(playSoundOnStart_);
+  const bool enabled = SoundControlsEnabled(Form());
+  soundFileEdit_->setEnabled(enabled);
+  test_->setEnabled(enabled);
+  browse_->setEnabled(enabled);
 }
 
 /// A play-time limit needs AutoPlay to go on from game to game: the list is
@@ -210,20 +165,24 @@ void CProgramOptions::UpdateSoundControls() {
 void CProgramOptions::UpdatePlayTimeControls() {
   const bool before = alwaysPlayAgain_;
   ReadControls();
-  playTime_->setEnabled(alwaysPlayAgain_);
-  if (!alwaysPlayAgain_ && before) playTime_->setCurrentIndex(static_cast<int>(std::size(kPlayTimes)) - 1);
+  OptionsForm form = Form();
+  OnAlwaysPlayAgainClicked(form, before);
+  playTime_->setEnabled(PlayTimeEnabled(form));
+  playTime_->setCurrentIndex(form.playTime);
 }
 
 /// Choosing a play time ticks "Always play again".
 void CProgramOptions::OnPlayTimeChosen() {
   ReadControls();
-  alwaysPlayAgain_ = true;
+  OptionsForm form = Form();
+  trufflo::OnPlayTimeChosen(form);
+  alwaysPlayAgain_ = form.alwaysPlayAgain;
   WriteControls();
 }
 
 /// The speed group's caption names the slider's position.
 void CProgramOptions::ShowSpeed() {
-  speedGroup_->setTitle(QStringLiteral("Play Speed        %1  ").arg(speed_->value()));
+  speedGroup_->setTitle(QString::fromStdString(SpeedCaption(speed_->value())));
 }
 
 /// Plays the sound file, resolved against the program's directory, without
@@ -259,21 +218,29 @@ void CProgramOptions::accept() {
 /// a selection is written as -1.
 void CProgramOptions::SaveSettings() {
   ReadControls();
-  Settings values;
-  values.PlaySpeed = speed_->value();
-  values.AlwaysHint = alwaysHint_;
-  values.MinimizeToTray = minimizeToTray_;
-  values.AlwaysOnTop = alwaysOnTop_;
-  values.AlwaysPlayAgain = alwaysPlayAgain_;
-  values.PlayTime = playTime_->currentIndex();
-  values.PlaySoundOnStart2 = playSoundOnStart_;
-  values.SoundFile = FromQt(soundFile_);
-  values.useall = settings_.useall;
-  values.lines = lines_->currentIndex();
-  values.betper = bet_->currentIndex();
+  OptionsForm form = Form();
+  form.useAll = settings_.useall;
   CConfig config(settingsPath_);
   // A failed write is not reported: the reload after OK shows what the file holds.
-  static_cast<void>(trufflo::SaveSettings(values, config));
+  static_cast<void>(trufflo::SaveSettings(SettingsOf(form), config));
+}
+
+/// What the controls hold now, with the dialog's values of the check boxes
+/// and the edit field.
+OptionsForm CProgramOptions::Form() const {
+  OptionsForm form;
+  form.alwaysOnTop = alwaysOnTop_;
+  form.alwaysHint = alwaysHint_;
+  form.minimizeToTray = minimizeToTray_;
+  form.alwaysPlayAgain = alwaysPlayAgain_;
+  form.playSoundOnStart = playSoundOnStart_;
+  form.soundFile = FromQt(soundFile_);
+  form.playTime = playTime_->currentIndex();
+  form.lines = lines_->currentIndex();
+  form.bet = bet_->currentIndex();
+  form.speed = speed_->value();
+  form.useAll = useAll_->isChecked();
+  return form;
 }
 
 }  // namespace trufflo

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "frontend/qt/dialog_template.h"
+#include "ui/options_form.h"
 #include "ui/paths.h"
 #include "ui/settings.h"
 
@@ -22,32 +23,6 @@ class QRadioButton;
 class QSlider;
 
 namespace trufflo {
-
-/// Control identifiers of template 130.
-enum ProgramOptionsId : int {
-  kIdOk = 1,
-  kIdCancel = 2,
-  kIdPlaySpeedGroup = 1001,
-  kIdUseAll = 1012,
-  kIdUseThird = 1013,
-  kIdLines = 1014,
-  kIdBet = 1015,
-  kIdTestSound = 1036,
-  kIdBrowseSound = 1037,
-  kIdSoundFile = 1040,
-  kIdPlayTime = 1041,
-  kIdAlwaysPlayAgain = 1042,
-  kIdAlwaysOnTop = 1043,
-  kIdAlwaysHint = 1044,
-  kIdPlaySpeed = 1045,
-  kIdPlaySoundOnStart = 1047,
-  kIdDefault = 1161,
-  kIdMinimizeToTray = 1263,
-};
-
-/// Icons on the test and browse buttons: a play triangle and an open folder.
-inline constexpr int kPlayIconId = 133;
-inline constexpr int kFolderIconId = 134;
 
 /// Template 130 as the window system would read it from the resources.
 const DialogTemplate& ProgramOptionsTemplate();
@@ -100,6 +75,7 @@ class CProgramOptions : public QDialog {
   void OnBrowse();
   void OnDefault();
   void SaveSettings();
+  OptionsForm Form() const;
 
   Settings& settings_;
   std::string settingsPath_;

@@ -81,19 +81,18 @@ CBitmapBtn* CSkinDialog::Button(int id) {
 void CSkinDialog::CreateTextFont(const QString& face, int points, bool bold, bool italic) {
   font_ = std::make_unique<QFont>(face);
   // A character height of points at 96 pixels per inch, whatever the screen says.
-  font_->setPixelSize((points * 96 + 36) / 72);
+  font_->setPixelSize(StatusFontPixels(points));
   font_->setBold(bold);
   font_->setItalic(italic);
 }
 
 void CSkinDialog::LayOutStatus(int w, int h) {
   if (h <= 0) return;  // minimised: keep the old places
-  const auto r = [](int l, int t, int right, int b) { return QRect(QPoint(l, t), QPoint(right - 1, b - 1)); };
-  rects_[0] = r(9, h - 19, w - 75, h - 2);
-  rects_[1] = r(w - 59, h - 19, w, h - 4);
-  rects_[2] = r(w - 218, h - 135, w - 116, h - 120);
-  rects_[3] = r(w - 115, h - 135, w - 5, h - 122);
-  rects_[4] = r(w - 218, h - 119, w - 5, h - 104);
+  const std::array<Rect, 5> places = StatusRects(w, h);
+  for (std::size_t i = 0; i < places.size(); ++i) {
+    const Rect& r = places[i];
+    rects_[i] = QRect(QPoint(r.left, r.top), QPoint(r.right - 1, r.bottom - 1));
+  }
 }
 
 QString CSkinDialog::StatusText(int field) const {
@@ -107,7 +106,7 @@ QRect CSkinDialog::StatusRect(int field) const {
 void CSkinDialog::PaintSkin(QPainter& p) {
   const int top = expanded_ != 0 ? 0 : collapseOffset_;
   p.drawPixmap(QPoint(0, 0), skin_, QRect(0, top, surface_->width(), surface_->height()));
-  if (!font_) CreateTextFont("Arial", 10, false, false);
+  if (!font_) CreateTextFont(kStatusFontFace, kStatusFontPoints, false, false);
   p.setFont(*font_);
   p.setPen(QColor(255, 255, 255));
   for (std::size_t i = 0; i < texts_.size(); ++i) {

@@ -11,21 +11,11 @@
 
 #include "app/ports.h"
 #include "bitmap_btn.h"
+#include "ui/skin_looks.h"
 
 class QMenuBar;
 
 namespace trufflo::qt {
-
-/// Pictures of the four buttons: normal, hover, pressed, disabled.
-struct ButtonPictures {
-  int normal, hover, pressed, disabled;
-};
-inline constexpr ButtonPictures kAutoPlayLook{150, 151, 152, 164};
-inline constexpr ButtonPictures kStopLook{153, 154, 155, 159};
-inline constexpr ButtonPictures kShowHintLook{147, 148, 149, 163};
-inline constexpr ButtonPictures kPlayHintLook{144, 145, 146, 162};
-inline constexpr ButtonPictures kCollapseLook{138, 139, 140, 160};
-inline constexpr ButtonPictures kExpandLook{141, 142, 143, 161};
 
 /// The client area: where the skin, the buttons and the texts are.
 class SkinSurface;

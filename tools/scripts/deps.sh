@@ -23,8 +23,15 @@ trufflo_browser_check_packages=("${trufflo_desktop_packages[@]}")
 
 # The Windows build and its tests: the mingw-w64 cross compiler, Wine to run
 # the programs, a virtual display for Wine's windows. GoogleTest is built for
-# the target from libgtest-dev's sources.
-trufflo_windows_packages=(cmake ninja-build libgtest-dev g++-mingw-w64-x86-64 wine64 xvfb)
+# the target from libgtest-dev's sources. Wine's own fonts (Marlett for the
+# caption buttons, MS Sans Serif for the dialogs) and Liberation Sans for
+# Arial are only recommended by Wine's packages: named here.
+trufflo_windows_packages=(cmake ninja-build libgtest-dev g++-mingw-w64-x86-64 wine64 xvfb fonts-wine fonts-liberation)
+
+# tools/scripts/win32-screenshots.sh: the above, the native trufflo-shot
+# (X11 capture) and the X tools that find and click Wine's windows.
+trufflo_win32_screenshot_packages=("${trufflo_windows_packages[@]}" g++ libx11-dev libxext-dev libxtst-dev xdotool
+  x11-utils)
 
 # ensure_packages PKG...: installs those of PKG that are missing (as root, or through sudo).
 ensure_packages() {

@@ -29,46 +29,14 @@ jobs=$(nproc)
 dir=${TRUFFLO_WIN_BUILD:-build/ci-windows}
 start=$(date +%s)
 
-# -O2 as in the plain stage, without its debug information (smaller objects,
-# faster links); GCC 12 at -O3 warns falsely (-Wrestrict) inside std::string.
-cmake -S . -B "$dir" -G Ninja -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64.cmake -DCMAKE_BUILD_TYPE=Release \
-  -DCMAKE_CXX_FLAGS_RELEASE="-O2 -DNDEBUG" -DTRUFFLO_WERROR=ON -DTRUFFLO_QT=OFF -DTRUFFLO_BENCH=OFF \
-  -DCMAKE_CROSSCOMPILING_EMULATOR="$root/tools/scripts/wine-run.sh" >/dev/null
+# shellcheck source=wine-env.sh
+source tools/scripts/wine-env.sh
+wine_configure "$dir"
 cmake --build "$dir" -j "$jobs"
 built=$(date +%s)
 
-xvfb_pid=""
-cleanup() {
-  # The prefix's wineserver ends the Wine processes it serves; Xvfb is ours by PID.
-  if [ -n "${WINEPREFIX:-}" ] && [ -d "$WINEPREFIX" ]; then wineserver -k 2>/dev/null || true; fi
-  if [ -n "$xvfb_pid" ]; then kill "$xvfb_pid" 2>/dev/null || true; wait "$xvfb_pid" 2>/dev/null || true; fi
-}
-trap cleanup EXIT
-
-# A free display: the first number from one derived from our PID whose lock
-# file and socket are absent.
-display=$(( 200 + $$ % 500 ))
-while [ -e "/tmp/.X$display-lock" ] || [ -e "/tmp/.X11-unix/X$display" ]; do display=$((display + 1)); done
-Xvfb ":$display" -screen 0 1600x1000x24 -nolisten tcp >/dev/null 2>&1 &
-xvfb_pid=$!
-for _ in $(seq 100); do [ -e "/tmp/.X11-unix/X$display" ] && break; sleep 0.1; done
-[ -e "/tmp/.X11-unix/X$display" ] || { echo "Xvfb did not start on :$display" >&2; exit 1; }
-export DISPLAY=":$display"
-
-# A fresh prefix per run (about 14 s, no network). Without a window manager
-# Wine must manage its windows itself, or SetForegroundWindow raises nothing
-# and window frames capture black.
-export WINEPREFIX="$root/$dir/wineprefix" WINEARCH=win64 WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
-rm -rf "$WINEPREFIX"
-mkdir -p "$WINEPREFIX"
-# A persistent server: each test program then starts in tens of milliseconds.
-# The prefix's background processes (services, devices, the desktop) start
-# with the first program and live as long as the server; started here with
-# their output going nowhere, they hold no pipe of ctest's open (a test
-# listing would otherwise wait for them to close it).
-wineserver -p >/dev/null 2>&1
-wine wineboot --init >/dev/null 2>&1
-wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f >/dev/null 2>&1
+trap wine_env_stop EXIT
+wine_env_start "$root/$dir/wineprefix"
 prefixed=$(date +%s)
 
 [ $full -eq 1 ] || export TRUFFLO_SHORT_RUNS=1

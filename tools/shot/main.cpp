@@ -1,10 +1,12 @@
 // trufflo-shot: a PNG of the screen as the program itself captures it, through
 // a platform backend ("x11" on a Linux desktop).
 //
-//   trufflo-shot OUT.png [--platform NAME] [--window TITLE] [--margin PX]
+//   trufflo-shot OUT.png [--platform NAME] [--window TITLE | --area X,Y,W,H] [--margin PX]
 //
 // With --window, only the top-level window whose title is TITLE (frame
-// included) and MARGIN pixels around it; the whole screen otherwise.
+// included) and MARGIN pixels around it; with --area, that rectangle of the
+// screen and MARGIN pixels around it (for windows that no window manager
+// lists, such as Wine's own); the whole screen otherwise.
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -15,7 +17,7 @@
 namespace {
 
 int Usage() {
-  std::fprintf(stderr, "usage: trufflo-shot OUT.png [--platform NAME] [--window TITLE] [--margin PX]\n");
+  std::fprintf(stderr, "usage: trufflo-shot OUT.png [--platform NAME] [--window TITLE | --area X,Y,W,H] [--margin PX]\n");
   return 2;
 }
 
@@ -27,12 +29,17 @@ int main(int argc, char** argv) {
   std::string platformName = "x11";
   std::string title;
   int margin = 0;
+  bool hasArea = false;
+  int ax = 0, ay = 0, aw = 0, ah = 0;
   for (int i = 2; i + 1 < argc; i += 2) {
     const std::string opt = argv[i];
     if (opt == "--platform") {
       platformName = argv[i + 1];
     } else if (opt == "--window") {
       title = argv[i + 1];
+    } else if (opt == "--area") {
+      if (std::sscanf(argv[i + 1], "%d,%d,%d,%d", &ax, &ay, &aw, &ah) != 4 || aw < 1 || ah < 1) return Usage();
+      hasArea = true;
     } else if (opt == "--margin") {
       margin = std::atoi(argv[i + 1]);
     } else {
@@ -48,6 +55,7 @@ int main(int argc, char** argv) {
   }
   const trufflo::ScreenSize screen = platform->GetInput().PrimaryScreenSize();
   trufflo::Rect area{0, 0, screen.width - 1, screen.height - 1};
+  if (hasArea) area = trufflo::Rect{ax - margin, ay - margin, ax + aw - 1 + margin, ay + ah - 1 + margin};
   if (!title.empty()) {
     trufflo::WindowSystem& windows = platform->GetWindows();
     bool found = false;

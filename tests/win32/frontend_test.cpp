@@ -1,0 +1,643 @@
+// The native Windows program's windows: its dialog and menu resources as the
+// program's shared tables describe them, the main window right after start
+// and through AutoPlay and Collapse, the options dialog writing the settings
+// file, and Trufflo.exe itself playing the stand-in browser.
+#include <windows.h>
+#include <commctrl.h>
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/commands.h"
+#include "frontend/win32/about_dlg.h"
+#include "frontend/win32/main_window.h"
+#include "frontend/win32/program_options.h"
+#include "grunzel/game.h"
+#include "platform/win32/win32_platform.h"
+#include "recording_shell.h"
+#include "standin.h"
+#include "ui/config.h"
+#include "ui/options_form.h"
+#include "ui/skin_looks.h"
+
+namespace trufflo::win32 {
+namespace {
+
+/// A template's control as the dialog manager created it.
+struct Made {
+  int id;
+  std::string className;
+  std::string text;
+  RECT rect;  // in the dialog's client coordinates
+  LONG style;
+};
+
+std::string TextOf(HWND w) {
+  char text[512] = "";
+  GetWindowTextA(w, text, sizeof text);
+  return text;
+}
+
+std::string ClassOf(HWND w) {
+  char name[128] = "";
+  GetClassNameA(w, name, sizeof name);
+  return name;
+}
+
+/// Creates template `id` with a dialog procedure that does nothing, as the
+/// dialog manager builds it from the resources alone.
+HWND CreateBare(int id) {
+  return CreateDialogParamA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(id), nullptr,
+                            [](HWND, UINT, WPARAM, LPARAM) -> INT_PTR { return FALSE; }, 0);
+}
+
+/// The dialog's controls in creation (template) order.
+std::vector<Made> Controls(HWND dialog) {
+  std::vector<Made> list;
+  for (HWND c = GetWindow(dialog, GW_CHILD); c != nullptr; c = GetWindow(c, GW_HWNDNEXT)) {
+    RECT r;
+    GetWindowRect(c, &r);
+    MapWindowPoints(HWND_DESKTOP, dialog, reinterpret_cast<POINT*>(&r), 2);
+    list.push_back({GetDlgCtrlID(c), ClassOf(c), TextOf(c), r, static_cast<LONG>(GetWindowLongPtrA(c, GWL_STYLE))});
+  }
+  return list;
+}
+
+/// A rectangle in dialog units (x, y, width, height) in the dialog's pixels:
+/// each of the four numbers scaled on its own, as dialog creation does.
+RECT Pixels(HWND dialog, const DialogRect& u) {
+  RECT r{u.x, u.y, u.width, u.height};
+  MapDialogRect(dialog, &r);
+  return RECT{r.left, r.top, r.left + r.right, r.top + r.bottom};
+}
+
+std::string FontFace(HWND dialog) {
+  LOGFONTA font{};
+  GetObjectA(reinterpret_cast<HFONT>(SendMessageA(dialog, WM_GETFONT, 0, 0)), sizeof font, &font);
+  return font.lfFaceName;
+}
+
+/// The window class and button type a control kind is made of.
+struct KindInfo {
+  const char* className;
+  LONG type;  // the low style bits that tell the kind, with `mask`
+  LONG mask;
+};
+KindInfo InfoOf(ControlKind kind) {
+  switch (kind) {
+    case ControlKind::DefPushButton: return {"Button", BS_DEFPUSHBUTTON, BS_TYPEMASK};
+    case ControlKind::PushButton: return {"Button", BS_PUSHBUTTON, BS_TYPEMASK};
+    case ControlKind::IconButton: return {"Button", BS_ICON, BS_ICON};
+    case ControlKind::Trackbar: return {TRACKBAR_CLASSA, TBS_AUTOTICKS | TBS_BOTH, TBS_AUTOTICKS | TBS_BOTH};
+    case ControlKind::GroupBox: return {"Button", BS_GROUPBOX, BS_TYPEMASK};
+    case ControlKind::Edit: return {"Edit", ES_AUTOHSCROLL, ES_AUTOHSCROLL};
+    case ControlKind::CheckBox: return {"Button", BS_AUTOCHECKBOX, BS_TYPEMASK};
+    case ControlKind::RadioButton: return {"Button", BS_AUTORADIOBUTTON, BS_TYPEMASK};
+    case ControlKind::DropDownList: return {"ComboBox", CBS_DROPDOWNLIST, 3};
+    case ControlKind::DropDownCombo: return {"ComboBox", CBS_DROPDOWN, 3};
+    case ControlKind::Static: return {"Static", SS_LEFT, SS_TYPEMASK};
+  }
+  return {"", 0, 0};
+}
+
+struct CommonControls : ::testing::Environment {
+  void SetUp() override {
+    INITCOMMONCONTROLSEX c{sizeof c, ICC_BAR_CLASSES | ICC_STANDARD_CLASSES};
+    InitCommonControlsEx(&c);
+  }
+};
+const auto* const kCommonControls = ::testing::AddGlobalTestEnvironment(new CommonControls);
+
+TEST(Resources, OptionsTemplateIsTheSharedTable) {
+  const HWND dialog = CreateBare(kProgramOptionsTemplate);
+  ASSERT_NE(dialog, nullptr);
+  EXPECT_EQ(TextOf(dialog), kProgramOptionsCaption);
+  EXPECT_EQ(FontFace(dialog), kDialogFontFace);
+  RECT client;
+  GetClientRect(dialog, &client);
+  const RECT size = Pixels(dialog, {0, 0, kProgramOptionsWidth, kProgramOptionsHeight});
+  EXPECT_EQ(client.right, size.right);
+  EXPECT_EQ(client.bottom, size.bottom);
+  EXPECT_EQ(GetWindowLongPtrA(dialog, GWL_STYLE) & WS_SYSMENU, 0) << "no close box";
+
+  const std::vector<Made> made = Controls(dialog);
+  const auto table = ProgramOptionsControls();
+  ASSERT_EQ(made.size(), table.size());
+  for (std::size_t i = 0; i < table.size(); ++i) {
+    const ControlTemplate& t = table[i];
+    const Made& m = made[i];
+    SCOPED_TRACE("control " + std::to_string(i) + " (" + std::to_string(t.id) + " " + t.text + ")");
+    EXPECT_EQ(m.id, t.id);
+    const KindInfo kind = InfoOf(t.kind);
+    EXPECT_EQ(m.className, kind.className);
+    EXPECT_EQ(m.style & kind.mask, kind.type);
+    if (t.kind != ControlKind::DropDownList && t.kind != ControlKind::DropDownCombo) {
+      EXPECT_EQ(m.text, t.text);
+    }
+    const RECT want = Pixels(dialog, t.rect);
+    EXPECT_EQ(m.rect.left, want.left);
+    EXPECT_EQ(m.rect.top, want.top);
+    EXPECT_EQ(m.rect.right, want.right);
+    // A drop-down list's template height is its dropped height.
+    if (kind.className != std::string("ComboBox")) {
+      EXPECT_EQ(m.rect.bottom, want.bottom);
+    }
+    EXPECT_EQ((m.style & WS_TABSTOP) != 0, t.tabStop);
+    EXPECT_EQ((m.style & WS_GROUP) != 0, t.group || t.kind == ControlKind::Static);
+  }
+  DestroyWindow(dialog);
+}
+
+/// The main window's and the About box's templates.
+struct Expected {
+  int id;
+  const char* className;
+  const char* text;
+  DialogRect rect;
+  bool visible;
+};
+
+void ExpectTemplate(int templateId, const char* caption, const std::vector<Expected>& expected) {
+  const HWND dialog = CreateBare(templateId);
+  ASSERT_NE(dialog, nullptr);
+  EXPECT_EQ(TextOf(dialog), caption);
+  EXPECT_EQ(FontFace(dialog), kDialogFontFace);
+  const std::vector<Made> made = Controls(dialog);
+  ASSERT_EQ(made.size(), expected.size());
+  for (std::size_t i = 0; i < expected.size(); ++i) {
+    const Expected& e = expected[i];
+    SCOPED_TRACE("control " + std::to_string(i) + " (" + std::to_string(e.id) + ")");
+    EXPECT_EQ(made[i].id, e.id);
+    EXPECT_EQ(made[i].className, e.className);
+    if (e.text != nullptr) {
+      EXPECT_EQ(made[i].text, e.text);
+    }
+    const RECT want = Pixels(dialog, e.rect);
+    EXPECT_EQ(made[i].rect.left, want.left);
+    EXPECT_EQ(made[i].rect.top, want.top);
+    // An icon control takes its icon's size.
+    if (e.text != nullptr) {
+      EXPECT_EQ(made[i].rect.right, want.right);
+      EXPECT_EQ(made[i].rect.bottom, want.bottom);
+    }
+    EXPECT_EQ((made[i].style & WS_VISIBLE) != 0, e.visible);
+  }
+  DestroyWindow(dialog);
+}
+
+TEST(Resources, MainWindowAndAboutTemplates) {
+  ExpectTemplate(kMainTemplate, kMainTitle,
+                 {{kAutoPlayButton, "Button", "AutoPlay", {76, 147, 70, 22}, true},
+                  {kShowHintButton, "Button", "Show Hint", {5, 147, 70, 22}, true},
+                  {kPlayHintButton, "Button", "Play Hint", {5, 168, 70, 22}, true},
+                  {kCollapseButton, "Button", "Collapse", {76, 168, 70, 22}, true},
+                  {kDisplayPanelControl, "Static", "", kDisplayPanelRect, true},
+                  {kHiddenLabel, "Static", "", {82, 145, 37, 8}, false},
+                  {kHiddenTestButton, "Button", "TEST", {50, 188, 50, 14}, false}});
+  {
+    const HWND box = CreateBare(kAboutTemplate);
+    RECT client;
+    GetClientRect(box, &client);
+    const RECT size = Pixels(box, kAboutLayout.size);
+    EXPECT_EQ(client.right, size.right);
+    EXPECT_EQ(client.bottom, size.bottom);
+    DestroyWindow(box);
+  }
+  ExpectTemplate(kAboutTemplate, kAboutTitle,
+                 {{-1, "Static", nullptr, kAboutLayout.icon, true},
+                  {-1, "Static", kMainTitle, kAboutLayout.productLine, true},
+                  {-1, "Static", kAboutRights, kAboutLayout.rights, true},
+                  {IDOK, "Button", "OK", kAboutLayout.ok, true},
+                  {-1, "Static", "Contact", kAboutLayout.contactLabel, true},
+                  {-1, "Static", "Website", kAboutLayout.websiteLabel, true},
+                  {kAboutWebsiteLink, "Static", "", kAboutLayout.websiteLink, false},
+                  {kAboutContactLink, "Static", "", kAboutLayout.contactLink, false},
+                  {kAboutLegalNotice, "Static", "", kAboutLayout.legal, true},
+                  {kAboutTrademarkNotice, "Static", "", kAboutLayout.trademarks, true}});
+}
+
+/// A menu's items, "text=id" a line, "-" for a separator, popups as "[text]".
+std::string MenuText(HMENU menu) {
+  std::string out;
+  for (int i = 0; i < GetMenuItemCount(menu); ++i) {
+    char text[128] = "";
+    MENUITEMINFOA info{};
+    info.cbSize = sizeof info;
+    info.fMask = MIIM_FTYPE | MIIM_ID | MIIM_STRING | MIIM_SUBMENU;
+    info.dwTypeData = text;
+    info.cch = sizeof text;
+    GetMenuItemInfoA(menu, static_cast<UINT>(i), TRUE, &info);
+    if (info.fType & MFT_SEPARATOR) out += "-\n";
+    else if (info.hSubMenu != nullptr) out += std::string("[") + text + "]\n" + MenuText(info.hSubMenu);
+    else out += std::string(text) + "=" + std::to_string(info.wID) + "\n";
+  }
+  return out;
+}
+
+TEST(Resources, MenusCarryTheSharedCommands) {
+  const MenuHandle main(LoadMenuA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(kMainMenu)));
+  std::string rooms;
+  for (const Room& r : kRooms) rooms += std::string(r.item) + "=" + std::to_string(r.id) + "\n";
+  EXPECT_EQ(MenuText(main.get()),
+            "[Options]\nProgram options=" + std::to_string(kProgramOptions) + "\n-\nRequest a feature=" +
+                std::to_string(kRequestFeature) + "\n[Rooms]\n" + rooms + "[Help]\nAbout Trufflo=" +
+                std::to_string(kAbout) + "\n-\nWebsite=" + std::to_string(kWebsite) + "\nInstructions=" +
+                std::to_string(kInstructions) + "\n-\n&Submit a bug report=" + std::to_string(kBugReport) + "\n");
+  const MenuHandle tray(LoadMenuA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(kTrayMenu)));
+  const std::string trayText = MenuText(tray.get());
+  EXPECT_EQ(trayText.substr(trayText.find('\n') + 1), "Restore=" + std::to_string(kTrayRestore) + "\n-\nOptions=" +
+                                                          std::to_string(kTrayOptions) + "\n-\nExit=" +
+                                                          std::to_string(kAppExit) + "\n");
+}
+
+TEST(Resources, PicturesAndIconsUnderTheirNumbers) {
+  const auto size = [](int id) {
+    const BitmapHandle b = LoadBitmapResource(id);
+    BITMAP info{};
+    if (!b || GetObjectA(b.get(), sizeof info, &info) == 0) return SIZE{0, 0};
+    return SIZE{info.bmWidth, info.bmHeight};
+  };
+  EXPECT_EQ(size(kSkinPicture).cx, 227);
+  EXPECT_EQ(size(kSkinPicture).cy, 328);
+  for (const ButtonPictures& looks : {kAutoPlayLook, kStopLook, kShowHintLook, kPlayHintLook, kCollapseLook, kExpandLook})
+    for (const int id : {looks.normal, looks.hover, looks.pressed, looks.disabled}) {
+      EXPECT_EQ(size(id).cx, 111) << id;
+      EXPECT_EQ(size(id).cy, 34) << id;
+    }
+  for (const int id : {kMainIcon, kPlayIconId, kFolderIconId}) EXPECT_NE(SharedIcon(id, 16), nullptr) << id;
+}
+
+/// The main window on the real desktop, settings from a file that does not exist.
+struct MainWindowTest : ::testing::Test {
+  void SetUp() override {
+    settings = Settings{};
+    window = std::make_unique<CBaseTemplateDlg>(env);
+    ASSERT_NE(window->Create(), nullptr);
+  }
+  bool PanelShown() { return (GetWindowLongPtrA(window->PanelWindow(), GWL_STYLE) & WS_VISIBLE) != 0; }
+  void Pump() {
+    MSG m;
+    while (PeekMessageA(&m, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&m);
+  }
+  Win32Platform platform;
+  Settings settings;
+  CBaseTemplateDlg::Environment env{platform, settings, "C:\\nonexistent\\Zembrik.ini", "C:\\nonexistent", {}, false};
+  std::unique_ptr<CBaseTemplateDlg> window;
+};
+
+TEST_F(MainWindowTest, ButtonsStatusAndLooksAfterStart) {
+  const HWND w = window->Window();
+  RECT client;
+  GetClientRect(w, &client);
+  EXPECT_EQ(client.right, 227);
+  EXPECT_EQ(client.bottom, 328);
+  EXPECT_EQ(window->StatusText(2), "Spins: 0");
+  EXPECT_EQ(window->StatusText(3), "Best: 0");
+  EXPECT_EQ(window->StatusText(4), "Tokens: 0");
+  EXPECT_EQ(window->StatusText(0), "") << "empty until the first heartbeat";
+  EXPECT_FALSE(window->SetStatusText(5, "x", true));
+  EXPECT_EQ(window->StatusRect(0), (Rect{9, 328 - 19, 227 - 75, 328 - 2}));
+  EXPECT_TRUE(settings.AlwaysHint) << "the defaults were loaded";
+  for (const ButtonPlace& b : kButtonPlaces) {
+    EXPECT_EQ(window->ButtonRect(b.id), b.rect) << b.id;
+    const LONG_PTR style = GetWindowLongPtrA(window->ButtonWindow(b.id), GWL_STYLE);
+    EXPECT_EQ(style & BS_TYPEMASK, BS_OWNERDRAW) << b.id;
+    EXPECT_EQ(style & WS_TABSTOP, 0) << "Tab passes over the picture buttons";
+  }
+  EXPECT_EQ(window->ShownPicture(kAutoPlayButton), 150);
+  EXPECT_EQ(window->ShownPicture(kShowHintButton), 148) << "the default button starts lit";
+  EXPECT_EQ(window->ShownPicture(kPlayHintButton), 144);
+  EXPECT_EQ(window->ShownPicture(kCollapseButton), 138);
+  EXPECT_NE(GetWindowLongPtrA(w, GWL_EXSTYLE) & WS_EX_TOPMOST, 0) << "AlwaysOnTop by default";
+
+  window->ShowAutoPlayState(true);
+  EXPECT_EQ(window->ShownPicture(kAutoPlayButton), 153);
+  EXPECT_EQ(window->ShownPicture(kPlayHintButton), 162);
+  EXPECT_FALSE(IsWindowEnabled(window->ButtonWindow(kShowHintButton)));
+  window->ShowAutoPlayState(false);
+  EXPECT_EQ(window->ShownPicture(kAutoPlayButton), 150);
+  EXPECT_TRUE(IsWindowEnabled(window->ButtonWindow(kShowHintButton)));
+}
+
+TEST_F(MainWindowTest, CollapseShowsTheButtonPanelAloneAndExpandBringsItAllBack) {
+  const Rect outer = window->WindowRect();
+  SendMessageA(window->Window(), WM_COMMAND, MAKEWPARAM(kCollapseButton, BN_CLICKED),
+               reinterpret_cast<LPARAM>(window->ButtonWindow(kCollapseButton)));
+  RECT client;
+  GetClientRect(window->Window(), &client);
+  EXPECT_EQ(client.bottom, 328 - 232);
+  EXPECT_EQ(window->WindowRect().Height(), outer.Height() - 232);
+  EXPECT_FALSE(PanelShown());
+  EXPECT_EQ(window->ButtonRect(kShowHintButton), (Rect{2, 1, 113, 35}));
+  EXPECT_EQ(window->ShownPicture(kCollapseButton), 141);
+  EXPECT_FALSE(IsWindowEnabled(window->ButtonWindow(kShowHintButton))) << "no hints while collapsed";
+  EXPECT_EQ(window->StatusRect(0), (Rect{9, 96 - 19, 227 - 75, 96 - 2}));
+
+  SendMessageA(window->Window(), WM_COMMAND, MAKEWPARAM(kCollapseButton, BN_CLICKED),
+               reinterpret_cast<LPARAM>(window->ButtonWindow(kCollapseButton)));
+  EXPECT_EQ(window->WindowRect(), outer);
+  EXPECT_TRUE(PanelShown());
+  EXPECT_EQ(window->ShownPicture(kCollapseButton), 138);
+}
+
+TEST_F(MainWindowTest, MinimiseToTrayHidesTheWindowAndRestoreBringsItBack) {
+  settings.MinimizeToTray = true;
+  const HWND w = window->Window();
+  const auto minimiseToTray = [&] {
+    ShowWindow(w, SW_SHOW);
+    SendMessageA(w, WM_SYSCOMMAND, SC_MINIMIZE, 0);
+    const DWORD start = GetTickCount();
+    while (IsWindowVisible(w) && GetTickCount() - start < 3000) {
+      Pump();
+      Sleep(10);
+    }
+    EXPECT_FALSE(IsWindowVisible(w));
+    EXPECT_TRUE(window->TrayShown()) << "the icon was added";
+  };
+  minimiseToTray();
+  // A double-click on another icon of ours is not this one's.
+  SendMessageA(w, kTrayMessage, kTrayIconId + 1, WM_LBUTTONDBLCLK);
+  EXPECT_FALSE(IsWindowVisible(w));
+  SendMessageA(w, kTrayMessage, kTrayIconId, WM_LBUTTONDBLCLK);
+  EXPECT_TRUE(IsWindowVisible(w));
+  EXPECT_FALSE(window->TrayShown());
+
+  minimiseToTray();
+  window->OnCommand(kTrayRestore);
+  EXPECT_TRUE(IsWindowVisible(w));
+  EXPECT_FALSE(window->TrayShown());
+}
+
+TEST_F(MainWindowTest, ExitFromTheTrayMenuClosesTheWindow) {
+  window->OnCommand(kAppExit);
+  EXPECT_EQ(window->Window(), nullptr);
+}
+
+TEST(About, NoticesAndLinksOpenTheMakersPages) {
+  RecordingShell shell;
+  const SupportPages pages;
+  CAboutDlg about(shell, pages);
+  const HWND box = about.Create(nullptr);
+  ASSERT_NE(box, nullptr);
+  ShowWindow(box, SW_SHOW);
+  EXPECT_EQ(TextOf(GetDlgItem(box, kAboutLegalNotice)), kAboutLegal);
+  EXPECT_EQ(TextOf(GetDlgItem(box, kAboutTrademarkNotice)), kAboutTrademarks);
+  // A press where the pointer is: on each link, then on the "Contact" label above one.
+  const auto pressAt = [box](int link, int dy) {
+    RECT r;
+    GetWindowRect(GetDlgItem(box, link), &r);
+    SetCursorPos((r.left + r.right) / 2, (r.top + r.bottom) / 2 + dy);
+    SendMessageA(box, WM_LBUTTONDOWN, MK_LBUTTON, 0);
+  };
+  pressAt(kAboutWebsiteLink, 0);
+  pressAt(kAboutContactLink, 0);
+  pressAt(kAboutContactLink, -12);
+  EXPECT_EQ(shell.opened, (std::vector<std::string>{MakerHomePage(pages), MakerContactPage(pages)}));
+  DestroyWindow(box);
+}
+
+/// The options dialog over a record, writing a settings file of its own.
+struct OptionsTest : ::testing::Test {
+  void SetUp() override {
+    char dir[MAX_PATH];
+    GetTempPathA(MAX_PATH, dir);
+    ini = std::string(dir) + "trufflo-options-" + std::to_string(GetCurrentProcessId()) + ".ini";
+    DeleteFileA(ini.c_str());
+  }
+  void TearDown() override {
+    if (hwnd != nullptr) DestroyWindow(hwnd);
+    DeleteFileA(ini.c_str());
+  }
+  HWND Open() {
+    services.requestRecompute = [this] { ++recomputes; };
+    services.playSound = [this](const std::string& path) {
+      played.push_back(path);
+      return true;
+    };
+    dialog = std::make_unique<CProgramOptions>(settings, ini, services);
+    hwnd = dialog->Create(nullptr);
+    return hwnd;
+  }
+  void Click(int id) { SendDlgItemMessageA(hwnd, id, BM_CLICK, 0, 0); }
+  void Choose(int list, int entry) {
+    SendDlgItemMessageA(hwnd, list, CB_SETCURSEL, static_cast<WPARAM>(entry), 0);
+    SendMessageA(hwnd, WM_COMMAND, MAKEWPARAM(list, CBN_SELCHANGE), reinterpret_cast<LPARAM>(GetDlgItem(hwnd, list)));
+  }
+  int Selected(int list) { return static_cast<int>(SendDlgItemMessageA(hwnd, list, CB_GETCURSEL, 0, 0)); }
+  bool Checked(int id) { return IsDlgButtonChecked(hwnd, id) == BST_CHECKED; }
+  bool Enabled(int id) { return IsWindowEnabled(GetDlgItem(hwnd, id)) != FALSE; }
+  std::string FileText() {
+    std::ifstream f(ini, std::ios::binary);
+    std::stringstream s;
+    s << f.rdbuf();
+    return s.str();
+  }
+
+  Settings settings;
+  std::string ini;
+  CProgramOptions::Services services;
+  std::unique_ptr<CProgramOptions> dialog;
+  HWND hwnd = nullptr;
+  int recomputes = 0;
+  std::vector<std::string> played;
+};
+
+TEST_F(OptionsTest, ShowsTheDefaultsAndKeepsItsControlsConsistent) {
+  ASSERT_NE(Open(), nullptr);
+  EXPECT_TRUE(Checked(kIdAlwaysOnTop));
+  EXPECT_TRUE(Checked(kIdAlwaysHint));
+  EXPECT_FALSE(Checked(kIdMinimizeToTray));
+  EXPECT_TRUE(Checked(kIdAlwaysPlayAgain));
+  EXPECT_EQ(Selected(kIdPlayTime), kNeverStopEntry);
+  EXPECT_FALSE(Checked(kIdPlaySoundOnStart));
+  for (const int id : {kIdSoundFile, kIdTestSound, kIdBrowseSound}) EXPECT_FALSE(Enabled(id)) << id;
+  EXPECT_EQ(TextOf(GetDlgItem(hwnd, kIdSoundFile)), "Zembrik.wav");
+  EXPECT_EQ(SendDlgItemMessageA(hwnd, kIdPlaySpeed, TBM_GETPOS, 0, 0), 4);
+  EXPECT_EQ(TextOf(GetDlgItem(hwnd, kIdPlaySpeedGroup)), "Play Speed        4  ");
+  EXPECT_TRUE(Checked(kIdUseAll));
+  EXPECT_EQ(Selected(kIdLines), 0);
+  EXPECT_EQ(Selected(kIdBet), 0);
+  EXPECT_EQ(SendDlgItemMessageA(hwnd, kIdBet, CB_GETCOUNT, 0, 0), 11);
+
+  Click(kIdPlaySoundOnStart);
+  for (const int id : {kIdSoundFile, kIdTestSound, kIdBrowseSound}) EXPECT_TRUE(Enabled(id)) << id;
+  Click(kIdTestSound);
+  ASSERT_EQ(played.size(), 1u);
+  EXPECT_EQ(played[0], MakeFullPath(services.appDirectory, "Zembrik.wav"));
+  // Unticking "Always play again" after a limit drops the limit and the list.
+  Choose(kIdPlayTime, 1);
+  Click(kIdAlwaysPlayAgain);
+  EXPECT_EQ(Selected(kIdPlayTime), kNeverStopEntry);
+  EXPECT_FALSE(Enabled(kIdPlayTime));
+  // Choosing a play time ticks it again.
+  EnableWindow(GetDlgItem(hwnd, kIdPlayTime), TRUE);
+  Choose(kIdPlayTime, 3);
+  EXPECT_TRUE(Checked(kIdAlwaysPlayAgain));
+  Click(IDCANCEL);
+  EXPECT_EQ(dialog->Result(), IDCANCEL);
+  EXPECT_EQ(GetFileAttributesA(ini.c_str()), INVALID_FILE_ATTRIBUTES) << "Cancel writes nothing";
+  EXPECT_EQ(settings, Settings{});
+}
+
+TEST_F(OptionsTest, OkWritesEveryKeyAndTheFileReadsBack) {
+  settings.PlayTime = 9;  // no entry: written as -1
+  ASSERT_NE(Open(), nullptr);
+  EXPECT_EQ(Selected(kIdPlayTime), -1);
+  SendDlgItemMessageA(hwnd, kIdPlaySpeed, TBM_SETPOS, TRUE, 10);
+  SendMessageA(hwnd, WM_HSCROLL, 0, reinterpret_cast<LPARAM>(GetDlgItem(hwnd, kIdPlaySpeed)));
+  EXPECT_EQ(TextOf(GetDlgItem(hwnd, kIdPlaySpeedGroup)), "Play Speed        10  ");
+  Click(kIdMinimizeToTray);
+  Click(kIdUseThird);
+  Choose(kIdLines, 3);
+  Click(IDOK);
+  EXPECT_EQ(dialog->Result(), IDOK);
+  EXPECT_EQ(recomputes, 1);
+  EXPECT_FALSE(settings.useall) << "set in the record by OK";
+  EXPECT_EQ(FileText(),
+            "[SPEED]\r\nPlaySpeed:=10\r\n\r\n[GENERAL]\r\nAlwaysHint:=1\r\nMinimizeToTray:=1\r\nAlwaysOnTop:=1\r\n\r\n"
+            "[AUTO-PLAY]\r\nAlwaysPlayAgain:=1\r\nPlayTime:=-1\r\n\r\n[SOUND]\r\nPlaySoundOnStart2:=0\r\n"
+            "SoundFile:=Zembrik.wav\r\n\r\n[GAME]\r\nuseall=0\r\nlines=3\r\nbetper=0\r\n");
+  Settings loaded;
+  LoadSettings(loaded, ini);
+  EXPECT_EQ(loaded.PlaySpeed, 10);
+  EXPECT_TRUE(loaded.MinimizeToTray);
+  EXPECT_FALSE(loaded.useall);
+  EXPECT_EQ(loaded.lines, 3);
+  EXPECT_EQ(loaded.PlayTime, -1);
+
+  // Default, then OK: the file holds exactly the defaults.
+  DestroyWindow(hwnd);
+  ASSERT_NE(Open(), nullptr);
+  Click(kIdDefault);
+  Click(IDOK);
+  LoadSettings(loaded, ini);
+  EXPECT_EQ(loaded, Settings{});
+}
+
+/// Trufflo.exe started beside the test program (where the test puts its
+/// settings file); ends it by closing its main window.
+class ProgramProcess {
+ public:
+  explicit ProgramProcess(const std::string& args) {
+    const std::string dir = standin::StandIn::OwnDirectory();
+    std::string command = "\"" + dir + "Trufflo.exe\" " + args;
+    STARTUPINFOA si{};
+    si.cb = sizeof si;
+    if (!CreateProcessA(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr, dir.c_str(), &si, &pi_)) return;
+    WaitForInputIdle(pi_.hProcess, 10000);
+    for (int i = 0; i < 200 && (window_ == nullptr || !IsWindowVisible(window_)); ++i) {
+      window_ = FindWindowA(nullptr, kMainTitle);
+      Sleep(25);
+    }
+  }
+  ~ProgramProcess() {
+    if (pi_.hProcess == nullptr) return;
+    if (WaitForSingleObject(pi_.hProcess, 0) != WAIT_OBJECT_0) TerminateProcess(pi_.hProcess, 1);
+    CloseHandle(pi_.hThread);
+    CloseHandle(pi_.hProcess);
+  }
+  ProgramProcess(const ProgramProcess&) = delete;
+  ProgramProcess& operator=(const ProgramProcess&) = delete;
+
+  HWND Window() const { return window_; }
+  /// Closes the main window; true when the program then ended.
+  bool Close() {
+    if (window_ != nullptr) PostMessageA(window_, WM_CLOSE, 0, 0);
+    return pi_.hProcess != nullptr && WaitForSingleObject(pi_.hProcess, 10000) == WAIT_OBJECT_0;
+  }
+
+ private:
+  PROCESS_INFORMATION pi_{};
+  HWND window_ = nullptr;
+};
+
+/// Writes a settings file beside Trufflo.exe and removes it at the end.
+class SettingsBeside {
+ public:
+  explicit SettingsBeside(const std::string& text) : path_(standin::StandIn::OwnDirectory() + "Zembrik.ini") {
+    std::ofstream(path_, std::ios::binary) << text;
+  }
+  ~SettingsBeside() { DeleteFileA(path_.c_str()); }
+  SettingsBeside(const SettingsBeside&) = delete;
+  SettingsBeside& operator=(const SettingsBeside&) = delete;
+
+ private:
+  std::string path_;
+};
+
+/// The program itself: Trufflo.exe started as a process beside a settings
+/// file of the test's, pressing AutoPlay itself once the stand-in is located.
+TEST(Program, TruffloExeAutoPlaysTheStandInBrowser) {
+  const SettingsBeside ini("[SPEED]\r\nPlaySpeed:=1\r\n[GENERAL]\r\nAlwaysOnTop:=0\r\n");
+  standin::StandIn browser("--family chrome --at 260 20 --page 848 600 --speed 4 --seed 5");
+  ASSERT_NE(browser.Frame(), nullptr);
+  ProgramProcess program("--autoplay");
+  ASSERT_NE(program.Window(), nullptr);
+
+  // A few spins pressed by the program, every click on a control.
+  standin::Log log;
+  int spins = 0;
+  int missed = 0;
+  for (const DWORD start = GetTickCount(); GetTickCount() - start < 60000 && spins < 3;) {
+    Sleep(500);
+    if (!browser.ReadLog(log)) continue;
+    spins = missed = 0;
+    for (const standin::LoggedClick& c : log.clicks) {
+      if (c.target == static_cast<int>(grunzel::Target::Control) && c.index == 6 && c.acted) ++spins;
+      if (c.target == static_cast<int>(grunzel::Target::Nothing)) ++missed;
+    }
+  }
+  EXPECT_GE(spins, 3) << log.clicks.size() << " clicks";
+  EXPECT_EQ(missed, 0);
+  EXPECT_TRUE(program.Close()) << "closing the main window ends the program";
+}
+
+/// The screen's resolution as the prefix tells it to programs started from
+/// now on; the old setting comes back at the end.
+class ScreenDpi {
+ public:
+  explicit ScreenDpi(DWORD dpi) {
+    RegCreateKeyExA(HKEY_CURRENT_USER, "Control Panel\\Desktop", 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key_, nullptr);
+    DWORD size = sizeof old_;
+    had_ = RegQueryValueExA(key_, "LogPixels", nullptr, nullptr, reinterpret_cast<BYTE*>(&old_), &size) == ERROR_SUCCESS;
+    RegSetValueExA(key_, "LogPixels", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&dpi), sizeof dpi);
+  }
+  ~ScreenDpi() {
+    if (had_) RegSetValueExA(key_, "LogPixels", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&old_), sizeof old_);
+    else RegDeleteValueA(key_, "LogPixels");
+    RegCloseKey(key_);
+  }
+  ScreenDpi(const ScreenDpi&) = delete;
+  ScreenDpi& operator=(const ScreenDpi&) = delete;
+
+ private:
+  HKEY key_ = nullptr;
+  DWORD old_ = 0;
+  bool had_ = false;
+};
+
+TEST(Program, AboveNinetySixDpiTheWindowGrowsFromTheSkinsSize) {
+  struct Case {
+    DWORD dpi;
+    int width, height;  // 227 x 328 skin: x 1.03, and x 1.18, 1.21 or 1.39
+  };
+  for (const Case& c : {Case{120, 233, 387}, Case{144, 233, 396}, Case{192, 233, 455}}) {
+    const ScreenDpi dpi(c.dpi);
+    ProgramProcess program("");
+    ASSERT_NE(program.Window(), nullptr) << c.dpi;
+    RECT r;
+    GetWindowRect(program.Window(), &r);
+    EXPECT_EQ(r.right - r.left, c.width) << c.dpi;
+    EXPECT_EQ(r.bottom - r.top, c.height) << c.dpi;
+    EXPECT_TRUE(program.Close());
+  }
+}
+
+}  // namespace
+}  // namespace trufflo::win32

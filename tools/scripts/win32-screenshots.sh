@@ -1,0 +1,132 @@
+#!/usr/bin/env bash
+# Screenshots of the native Windows program under Wine on a virtual display:
+# the main window expanded, collapsed and playing (AutoPlay against the
+# stand-in browser), the options dialog and the About box, and the whole
+# desktop while it plays. The program is driven by real pointer clicks
+# (xdotool: Wine's windows are plain X windows here) and captured with the
+# native trufflo-shot.
+#
+#   tools/scripts/win32-screenshots.sh [OUT_DIR]
+#
+# OUT_DIR defaults to build/win32-screenshots. Environment: TRUFFLO_WIN_BUILD
+# (the cross build, default build/ci-windows), TRUFFLO_SHOT_BUILD (a native
+# build with trufflo-shot, default build/shot; configured and built if needed).
+set -euo pipefail
+root=$(cd "$(dirname "$0")/../.." && pwd)
+out=$(realpath -m "${1:-$root/build/win32-screenshots}")
+cd "$root"
+source tools/scripts/deps.sh
+ensure_packages "${trufflo_win32_screenshot_packages[@]}"
+
+win=${TRUFFLO_WIN_BUILD:-build/ci-windows}
+shotbuild=${TRUFFLO_SHOT_BUILD:-build/shot}
+# shellcheck source=wine-env.sh
+source tools/scripts/wine-env.sh
+wine_configure "$win"
+cmake --build "$win" -j "$(nproc)" --target trufflo_win32 standin_browser
+if [ ! -x "$shotbuild/tools/shot/trufflo-shot" ]; then
+  cmake -S . -B "$shotbuild" -G Ninja -DCMAKE_BUILD_TYPE=Release -DTRUFFLO_QT=OFF -DTRUFFLO_TESTS=OFF \
+    -DTRUFFLO_BENCH=OFF >/dev/null
+  cmake --build "$shotbuild" -j "$(nproc)" --target trufflo-shot
+fi
+shot_tool=$(realpath "$shotbuild/tools/shot/trufflo-shot")
+
+work=$(mktemp -d)
+cleanup() {
+  wine_env_stop
+  rm -rf "$work"
+}
+trap cleanup EXIT
+wine_env_start "$root/$win/wineprefix-shots"
+mkdir -p "$out"
+
+main_title='Trufflo 2.4 - Vossa version'
+# until_true SECONDS COMMAND...: polls until COMMAND succeeds.
+until_true() {
+  local end=$((SECONDS + $1)); shift
+  until "$@"; do
+    [ $SECONDS -ge $end ] && { echo "win32-screenshots: timed out waiting for: $*" >&2; return 1; }
+    sleep 0.3
+  done
+}
+window_shown() { xdotool search --onlyvisible --name "^$1\$" >/dev/null 2>&1; }
+# geometry TITLE: "X Y W H" of the shown window titled TITLE, frame included
+# (Wine draws the frames itself: its X window is the whole window).
+geometry() {
+  local wid
+  wid=$(xdotool search --onlyvisible --name "^$1\$" | head -n 1)
+  xwininfo -id "$wid" | awk '/Absolute upper-left X/ {x=$NF} /Absolute upper-left Y/ {y=$NF}
+                             /^  Width/ {w=$NF} /^  Height/ {h=$NF} END {print x, y, w, h}'
+}
+# shot NAME TITLE: the window titled TITLE with a margin of 8 pixels.
+shot() {
+  local x y w h
+  read -r x y w h <<<"$(geometry "$2")"
+  "$shot_tool" "$out/$1.png" --area "$x,$y,$w,$h" --margin 8
+  echo "  $out/$1.png"
+}
+# click_client X Y: a real click at client point (X, Y) of the main window,
+# whose client area is the skin's width (227) and ends at the lower frame.
+client_height=328
+click_client() {
+  local x y w h border
+  read -r x y w h <<<"$(geometry "$main_title")"
+  border=$(((w - 227) / 2))
+  xdotool mousemove $((x + border + $1)) $((y + h - border - client_height + $2)) click 1
+  xdotool mousemove 1500 950  # out of the way, no hover look in the pictures
+  sleep 0.7
+}
+# menu_item TITLE_X ITEM_Y: opens the menu whose title lies TITLE_X pixels
+# into the menu bar and clicks its item ITEM_Y pixels below the bar.
+menu_item() {
+  local x y w h border bar
+  read -r x y w h <<<"$(geometry "$main_title")"
+  border=$(((w - 227) / 2))
+  bar=$((y + h - border - client_height - 10))
+  xdotool mousemove $((x + border + $1)) "$bar" click 1
+  sleep 0.5
+  xdotool mousemove $((x + border + $1 + 20)) $((bar + $2)) click 1
+  xdotool mousemove 1500 950
+}
+
+# The program beside its own settings file: quick pace, and not topmost, so
+# that the browser started later is not covered where they meet.
+cp "$win/frontend/win32/Trufflo.exe" "$win/frontend/win32/Zembrik.wav" "$work/"
+cp "$win/tests/win32/standin_browser.exe" "$work/"
+printf '[SPEED]\r\nPlaySpeed:=1\r\n[GENERAL]\r\nAlwaysOnTop:=0\r\n' >"$work/Zembrik.ini"
+(cd "$work" && exec wine ./Trufflo.exe) >"$work/trufflo.txt" 2>&1 &
+until_true 30 window_shown "$main_title"
+xdotool mousemove 1500 950
+sleep 1.5  # the first heartbeat
+shot win32-main-expanded "$main_title"
+
+click_client 169 286  # Collapse
+client_height=96
+shot win32-main-collapsed "$main_title"
+click_client 169 54  # Expand
+client_height=328
+
+menu_item 18 22  # Options > Program options
+until_true 10 window_shown "Program options"
+sleep 0.5
+shot win32-options "Program options"
+xdotool key --window "$(xdotool search --onlyvisible --name '^Program options$' | head -n 1)" Escape
+until_true 10 bash -c "! xdotool search --onlyvisible --name '^Program options\$' >/dev/null 2>&1"
+
+menu_item 100 22  # Help > About Trufflo
+until_true 10 window_shown "About Trufflo"
+sleep 0.5
+shot win32-about "About Trufflo"
+xdotool key --window "$(xdotool search --onlyvisible --name '^About Trufflo$' | head -n 1)" Escape
+until_true 10 bash -c "! xdotool search --onlyvisible --name '^About Trufflo\$' >/dev/null 2>&1"
+
+# The stand-in browser beside the program, then AutoPlay pressed with a real click.
+(cd "$work" && exec wine ./standin_browser.exe --family chrome --at 260 20 --page 848 600 --speed 4 --seed 7) \
+  >"$work/standin.txt" 2>&1 &
+until_true 30 window_shown "Grunzel - Vossa - Chromium"
+sleep 3  # located by the heartbeat
+click_client 169 250  # AutoPlay
+sleep 15
+shot win32-main-playing "$main_title"
+"$shot_tool" "$out/win32-desktop-playing.png"
+echo "  $out/win32-desktop-playing.png"

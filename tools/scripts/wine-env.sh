@@ -1,0 +1,48 @@
+# The Windows build and Wine on a virtual display of its own, for the
+# Windows stage's tests and the Windows screenshots: the cross build's
+# configuration, Xvfb (virtual-desktop.sh), then a fresh Wine prefix served
+# by a persistent wineserver. Sourced from the repository's root, not run.
+#
+#   wine_configure BUILD_DIR    configures the mingw-w64 cross build there
+#   wine_env_start PREFIX_DIR   sets DISPLAY, WINEPREFIX and the Wine settings
+#   wine_env_stop               ends the prefix's Wine processes and the display
+
+# shellcheck source=virtual-desktop.sh
+source "$(dirname "${BASH_SOURCE[0]}")/virtual-desktop.sh"
+
+wine_configure() {
+  # -O2 as in the plain stage, without its debug information (smaller
+  # objects, faster links); GCC 12 at -O3 warns falsely (-Wrestrict) inside
+  # std::string. Test programs run through wine-run.sh.
+  cmake -S . -B "$1" -G Ninja -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64.cmake -DCMAKE_BUILD_TYPE=Release \
+    -DCMAKE_CXX_FLAGS_RELEASE="-O2 -DNDEBUG" -DTRUFFLO_WERROR=ON -DTRUFFLO_QT=OFF -DTRUFFLO_BENCH=OFF \
+    -DCMAKE_CROSSCOMPILING_EMULATOR="$PWD/tools/scripts/wine-run.sh" >/dev/null
+}
+
+wine_env_start() {
+  vd_start || return 1
+  # A fresh prefix per run (about 14 s, no network).
+  export WINEPREFIX="$1" WINEARCH=win64 WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+  rm -rf "$WINEPREFIX"
+  mkdir -p "$WINEPREFIX"
+  # A persistent server: each program then starts in tens of milliseconds.
+  # The prefix's background processes (services, devices, the desktop) start
+  # with the first program and live as long as the server; started here with
+  # their output going nowhere, they hold no pipe of the caller's open (a
+  # ctest listing would otherwise wait for them to close it).
+  wineserver -p >/dev/null 2>&1
+  wine wineboot --init >/dev/null 2>&1
+  # Without a window manager Wine must manage its windows itself, or
+  # SetForegroundWindow raises nothing and window frames capture black.
+  wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f >/dev/null 2>&1
+  # Debian's Wine does not find the fonts it ships (/usr/share/wine/fonts):
+  # without Marlett the caption buttons show letters. Fonts in the prefix's
+  # own folder are always found.
+  cp /usr/share/wine/fonts/*.ttf "$WINEPREFIX/drive_c/windows/Fonts/" 2>/dev/null || true
+}
+
+wine_env_stop() {
+  # The prefix's wineserver ends the Wine processes it serves; Xvfb is ours by PID.
+  if [ -n "${WINEPREFIX:-}" ] && [ -d "$WINEPREFIX" ]; then wineserver -k 2>/dev/null || true; fi
+  vd_stop
+}

@@ -29,7 +29,8 @@ class FinderOnX11 : public X11WmTest {
   Window Browser(Rect area) {
     grunzel::Scene scene = grunzel::RandomScene(grunzel::Screen::Slot, 3);
     scene.spinning = false;
-    const BitmapPtr page = grunzel::ToBitmap(grunzel::Game::FromScene(scene, 1).Render());
+    page_ = grunzel::ToBitmap(grunzel::Game::FromScene(scene, 1).Render());
+    const Bitmap* page = page_.get();
     BitmapPtr picture = Bitmap::Create(area.Width(), area.Height(), 24);
     for (int y = 0; y < picture->Height(); ++y)
       for (int x = 0; x < picture->Width(); ++x)
@@ -53,11 +54,24 @@ class FinderOnX11 : public X11WmTest {
     return Point{p.x - (inner.left - outer.left), p.y - (inner.top - outer.top)};
   }
 
+  /// Whether the screen shows the page's top-left pixels in `w`'s client area.
+  bool PageShown(Window w) {
+    Rect inner;
+    if (!Windows().ClientRect(w, inner)) return false;
+    const BitmapPtr shot = platform->GetScreen().CaptureScreen(Rect{inner.left, inner.top, inner.left + 15, inner.top + 15});
+    for (int y = 0; y < 16; ++y)
+      for (int x = 0; x < 16; ++x)
+        if (shot->GetPixel(x, y) != page_->GetPixel(x, y)) return false;
+    return true;
+  }
+
   int LocateWithin(GameScreen& screen, int calls) {
     for (int i = 1; i <= calls; ++i)
       if (screen.LocateGame()) return i;
     return 0;
   }
+
+  BitmapPtr page_;
 };
 
 TEST_F(FinderOnX11, FindsConfirmsShapesAndClicksTheGame) {
@@ -76,14 +90,19 @@ TEST_F(FinderOnX11, FindsConfirmsShapesAndClicksTheGame) {
   client->Make(own);
   ASSERT_TRUE(WaitFor([&] { return OrderOf({browser}).size() == 1 && Windows().IsVisible(browser); }));
 
+  // The six phases once the page is on the screen (the window manager maps
+  // the frame a moment after the client, later still on a loaded machine).
+  ASSERT_TRUE(WaitFor([&] { return PageShown(browser); }));
   ASSERT_GT(LocateWithin(screen, 6), 0);
   EXPECT_EQ(screen.GameWindow(), browser);
   EXPECT_EQ(screen.ScreenKind(), 4);
   const Point origin = screen.Origin();
   EXPECT_EQ(InClient(browser, origin), (Point{grunzel::layout::kSlotOrigin.x, grunzel::layout::kSlotOrigin.y}))
       << "the origin in the page, through the frame";
-  ASSERT_TRUE(screen.LocateGame());
-  EXPECT_EQ(GameLocateState().cachedGameWindow, browser) << "its pixels are visible at the origin";
+  // The next call confirms the window (and asks for the page size: while the
+  // window manager resizes, a look may catch the window half repainted).
+  ASSERT_TRUE(WaitFor([&] { return screen.LocateGame() && GameLocateState().cachedGameWindow == browser; }))
+      << "its pixels are visible at the origin";
   EXPECT_TRUE(GameLocateState().homeIconSeen);
 
   // The page area is the client area; its height reaches 520 below the home icon.

@@ -586,6 +586,7 @@ struct Replayed {
   std::int64_t finalTokens = 0;
 };
 Replayed ReplayRecord(std::uint64_t seed, const std::vector<standin::LoggedClick>& clicks) {
+  // The test's settings file changes nothing that decides the board string.
   truth::StatisticsRecord record{Settings{}};
   grunzel::Game game(seed);
   std::uint64_t seen = game.Version();

@@ -304,8 +304,8 @@ std::string RandomSuffix() {
   return s;
 }
 
-// Writes `text` to a new file beside `target`, then renames it over the
-// target, so the target is always either the old or the new file.
+}  // namespace
+
 bool ReplaceFileText(const fs::path& target, std::string_view text, const fs::perms* keepPerms) {
   std::error_code ec;
   fs::path temp;
@@ -336,6 +336,8 @@ bool ReplaceFileText(const fs::path& target, std::string_view text, const fs::pe
   if (!written) fs::remove(temp, ec);
   return written;
 }
+
+namespace {
 
 // The text with `key` of `section` set to `value` (all in the text's own
 // encoding; names trimmed, the value one line); nothing when the key

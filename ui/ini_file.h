@@ -26,6 +26,13 @@
 
 namespace trufflo {
 
+/// Writes `text` to a new file beside `target`, then renames it over the
+/// target, so that the target is always either the old or the new file
+/// whole; `keepPerms` (if given) are the new file's permissions. False when
+/// it could not be written.
+bool ReplaceFileText(const std::filesystem::path& target, std::string_view text,
+                     const std::filesystem::perms* keepPerms = nullptr);
+
 /// Longest text a string read returns (the profile functions' buffer less
 /// its terminator).
 inline constexpr std::size_t kMaxProfileString = 32766;

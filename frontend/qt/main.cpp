@@ -15,7 +15,6 @@
 // game in a browser, for where no real game is at hand.
 #include <QApplication>
 #include <QGuiApplication>
-#include <QSaveFile>
 #include <QTimer>
 #include <algorithm>
 #include <cstdio>
@@ -25,6 +24,7 @@
 #include <string>
 #include <vector>
 
+#include "app/program_report.h"
 #include "grunzel/sim_page.h"
 #include "main_window.h"
 #include "program_options.h"
@@ -77,14 +77,12 @@ bool Parse(int argc, char** argv, Args& a) {
   return true;
 }
 
-/// Writes the report of --report: "key=value" lines, replaced whole so that
-/// a reader never sees half of it.
+/// Writes the report of --report: the shared lines, then where the buttons
+/// are and, on the simulated desktop, the stand-in game's own record.
 void WriteReport(const std::string& path, trufflo::qt::CBaseTemplateDlg& window, trufflo::qt::SimWorld* world) {
-  std::string text;
-  const auto line = [&text](const std::string& key, const std::string& value) { text += key + "=" + value + "\n"; };
-  for (int field = 0; field <= 4; ++field)
-    line("status" + std::to_string(field), window.StatusText(field).toStdString());
-  line("autoplay", window.Core().Controller().IsAutoPlay() ? "1" : "0");
+  trufflo::ProgramReport report([&window](int field) { return window.StatusText(field).toStdString(); },
+                                window.Core().Controller().IsAutoPlay());
+  const auto line = [&report](const std::string& key, const std::string& value) { report.Add(key, value); };
   // Where a person (or a test) clicks the buttons: their rectangles on the screen.
   for (const auto& [id, key] : {std::pair{trufflo::kAutoPlayButton, "autoplay_button"},
                                 std::pair{trufflo::kCollapseButton, "collapse_button"},
@@ -107,10 +105,7 @@ void WriteReport(const std::string& path, trufflo::qt::CBaseTemplateDlg& window,
     line("record_best", std::to_string(world->Record().Best()));
     line("record_tokens", std::to_string(world->Record().Tokens()));
   }
-  QSaveFile file(QString::fromStdString(path));
-  if (!file.open(QIODevice::WriteOnly) || file.write(text.data(), static_cast<qint64>(text.size())) < 0 ||
-      !file.commit())
-    std::fprintf(stderr, "trufflo: cannot write the report %s\n", path.c_str());
+  if (!report.WriteTo(path)) std::fprintf(stderr, "trufflo: cannot write the report %s\n", path.c_str());
 }
 
 }  // namespace

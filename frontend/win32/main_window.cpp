@@ -7,6 +7,7 @@
 
 #include "app/commands.h"
 #include "app/play_controller.h"
+#include "app/program_report.h"
 #include "frontend/win32/about_dlg.h"
 #include "frontend/win32/program_options.h"
 #include "platform/win32/handles.h"
@@ -20,6 +21,8 @@ namespace {
 /// The window timer of the --autoplay start: it polls for the located game.
 constexpr UINT_PTR kAutoPlayStartTimer = 1;
 constexpr UINT kAutoPlayStartPollMs = 250;
+constexpr UINT_PTR kReportTimer = 2;
+constexpr UINT kReportIntervalMs = 1000;
 constexpr int kButtonIds[] = {kAutoPlayButton, kPlayHintButton, kShowHintButton, kCollapseButton};
 constexpr int kSubclassId = 1;
 
@@ -116,6 +119,7 @@ INT_PTR CBaseTemplateDlg::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
         KillTimer(hwnd_, kAutoPlayStartTimer);
         if (!core_->Controller().IsAutoPlay()) core_->OnAutoPlay();
       }
+      if (wParam == kReportTimer) WriteReport();
       return TRUE;
     case WM_QUERYDRAGICON:
       SetWindowLongPtrA(hwnd_, DWLP_MSGRESULT, reinterpret_cast<LONG_PTR>(icon_));
@@ -200,6 +204,13 @@ void CBaseTemplateDlg::OnInitDialog() {
   Rescale();
   core_->Start();
   if (env_.autoPlay) SetTimer(hwnd_, kAutoPlayStartTimer, kAutoPlayStartPollMs, nullptr);
+  if (!env_.reportPath.empty()) SetTimer(hwnd_, kReportTimer, kReportIntervalMs, nullptr);
+}
+
+void CBaseTemplateDlg::WriteReport() {
+  if (env_.reportPath.empty() || !core_) return;
+  ProgramReport([this](int field) { return StatusText(field); }, core_->Controller().IsAutoPlay())
+      .WriteTo(env_.reportPath);
 }
 
 void CBaseTemplateDlg::Rescale() {

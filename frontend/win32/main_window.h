@@ -42,6 +42,8 @@ class CBaseTemplateDlg final : public MainWindowPort, private DialogHost<CBaseTe
     SupportPages pages;
     /// Presses AutoPlay once the game is located (for demos and tests).
     bool autoPlay = false;
+    /// Where the report is kept up to date every second (none when empty).
+    std::string reportPath;
   };
 
   explicit CBaseTemplateDlg(const Environment& env);
@@ -56,6 +58,9 @@ class CBaseTemplateDlg final : public MainWindowPort, private DialogHost<CBaseTe
   HWND Create();
 
   HWND Window() const { return hwnd_; }
+  /// Writes the report (status fields, AutoPlay) to the environment's
+  /// report file; nothing without one.
+  void WriteReport();
   HWND ButtonWindow(int id) const;
   HWND PanelWindow() const { return panel_; }
   /// The picture a button shows now.

@@ -7,8 +7,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <fstream>
+#include <functional>
+#include <map>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -21,6 +25,8 @@
 #include "grunzel/game.h"
 #include "platform/win32/win32_platform.h"
 #include "recording_shell.h"
+#include "run_size.h"
+#include "sim/statistics_record.h"
 #include "standin.h"
 #include "ui/config.h"
 #include "ui/options_form.h"
@@ -287,7 +293,7 @@ struct MainWindowTest : ::testing::Test {
   }
   Win32Platform platform;
   Settings settings;
-  CBaseTemplateDlg::Environment env{platform, settings, "C:\\nonexistent\\Zembrik.ini", "C:\\nonexistent", {}, false};
+  CBaseTemplateDlg::Environment env{platform, settings, "C:\\nonexistent\\Zembrik.ini", "C:\\nonexistent", {}, false, {}};
   std::unique_ptr<CBaseTemplateDlg> window;
 };
 
@@ -571,31 +577,140 @@ class SettingsBeside {
   std::string path_;
 };
 
-/// The program itself: Trufflo.exe started as a process beside a settings
-/// file of the test's, pressing AutoPlay itself once the stand-in is located.
-TEST(Program, TruffloExeAutoPlaysTheStandInBrowser) {
-  const SettingsBeside ini("[SPEED]\r\nPlaySpeed:=1\r\n[GENERAL]\r\nAlwaysOnTop:=0\r\n");
-  standin::StandIn browser("--family chrome --at 260 20 --page 848 600 --speed 4 --seed 5");
-  ASSERT_NE(browser.Frame(), nullptr);
-  ProgramProcess program("--autoplay");
-  ASSERT_NE(program.Window(), nullptr);
-
-  // A few spins pressed by the program, every click on a control.
-  standin::Log log;
-  int spins = 0;
-  int missed = 0;
-  for (const DWORD start = GetTickCount(); GetTickCount() - start < 60000 && spins < 3;) {
-    Sleep(500);
-    if (!browser.ReadLog(log)) continue;
-    spins = missed = 0;
-    for (const standin::LoggedClick& c : log.clicks) {
-      if (c.target == static_cast<int>(grunzel::Target::Control) && c.index == 6 && c.acted) ++spins;
-      if (c.target == static_cast<int>(grunzel::Target::Nothing)) ++missed;
+/// The game's own record of a play: the game replayed from its seed with the
+/// logged clicks at their game times, read by the statistics' rules at every
+/// picture it settles on (a held halo left out, as the program never reads
+/// it: it drops the halo in the action that picks it up).
+struct Replayed {
+  int spins = 0, best = 0, tokens = 0;
+  std::int64_t finalTokens = 0;
+};
+Replayed ReplayRecord(std::uint64_t seed, const std::vector<standin::LoggedClick>& clicks) {
+  // The test's settings file changes nothing that decides the board string.
+  truth::StatisticsRecord record{Settings{}};
+  grunzel::Game game(seed);
+  std::uint64_t seen = game.Version();
+  const auto observe = [&] {
+    if (game.Version() == seen) return;
+    seen = game.Version();
+    const grunzel::GameState s = game.State();
+    if (!s.haloHeld) record.Observe(s);
+  };
+  record.Observe(game.State());
+  // Small steps, so that no picture between two clicks goes unseen.
+  const auto advanceTo = [&](std::uint64_t ms) {
+    while (game.Now() < ms) {
+      game.Advance(std::min<std::uint64_t>(20, ms - game.Now()));
+      observe();
     }
+  };
+  for (const standin::LoggedClick& c : clicks) {
+    advanceTo(c.timeMs);
+    game.Click(c.x, c.y);
+    observe();
   }
-  EXPECT_GE(spins, 3) << log.clicks.size() << " clicks";
-  EXPECT_EQ(missed, 0);
+  advanceTo(game.Now() + 30000);  // the last spin ends
+  return Replayed{record.Spins(), record.Best(), record.Tokens(), game.State().tokens};
+}
+
+/// The report of Trufflo.exe --report: its "key=value" lines.
+std::map<std::string, std::string> ReadReport(const std::string& path) {
+  std::map<std::string, std::string> lines;
+  std::ifstream in(path, std::ios::binary);
+  for (std::string line; std::getline(in, line);) {
+    const std::size_t eq = line.find('=');
+    if (eq != std::string::npos) lines[line.substr(0, eq)] = line.substr(eq + 1);
+  }
+  return lines;
+}
+
+/// A counter of the status fields ("Spins: 12"); -1 when it is not one.
+int Counter(const std::string& text, const char* format) {
+  int value = -1;
+  return std::sscanf(text.c_str(), format, &value) == 1 ? value : -1;
+}
+
+/// Acted presses of SPIN and clicks beside every control in the game's log.
+struct ClickCount {
+  int spins = 0, missed = 0;
+};
+ClickCount CountClicks(const standin::Log& log) {
+  ClickCount n;
+  for (const standin::LoggedClick& c : log.clicks) {
+    if (c.target == static_cast<int>(grunzel::Target::Control) && c.index == 6 && c.acted) ++n.spins;
+    if (c.target == static_cast<int>(grunzel::Target::Nothing)) ++n.missed;
+  }
+  return n;
+}
+
+/// Reads the stand-in's log every half second until `done` or `limitMs`.
+bool WaitForLog(standin::StandIn& browser, standin::Log& log, DWORD limitMs,
+                const std::function<bool(const standin::Log&)>& done) {
+  for (const DWORD start = GetTickCount(); GetTickCount() - start < limitMs;) {
+    if (browser.ReadLog(log) && done(log)) return true;
+    Sleep(500);
+  }
+  return false;
+}
+
+/// The program itself: Trufflo.exe started as a process beside a settings
+/// file of the test's, with the browser zoomed and its page area the wrong
+/// size; it resets the zoom, shapes the page area, presses AutoPlay itself
+/// once the game is located, and its statistics match the game's record.
+TEST(Program, TruffloExeAutoPlaysTheStandInBrowser) {
+  constexpr std::uint64_t kSeed = 5;
+  const int kSpins = runsize::Pick(50, 5);
+  const SettingsBeside ini("[SPEED]\r\nPlaySpeed:=1\r\n[GENERAL]\r\nAlwaysOnTop:=0\r\n");
+  standin::StandIn browser("--family chrome --at 260 20 --page 850 580 --zoom 110 --speed 4 --seed " +
+                           std::to_string(kSeed));
+  ASSERT_NE(browser.Frame(), nullptr);
+  char temp[MAX_PATH];
+  GetTempPathA(MAX_PATH, temp);
+  const std::string reportPath = std::string(temp) + "trufflo-report-" + std::to_string(GetCurrentProcessId()) + ".txt";
+  DeleteFileA(reportPath.c_str());
+  ProgramProcess program("--autoplay --report \"" + reportPath + "\"");
+  ASSERT_NE(program.Window(), nullptr);
+  // The program's window came up active; the zoom is reset only with the
+  // browser in front.
+  SetForegroundWindow(browser.Frame());
+
+  standin::Log log;
+  const bool shaped = WaitForLog(browser, log, 30000, [](const standin::Log& l) {
+    return l.zoomPercent == 100 && l.pageAreaWidth == 848 && l.pageAreaHeight == 600;
+  });
+  ASSERT_TRUE(shaped) << "zoom " << log.zoomPercent << " %, page area " << log.pageAreaWidth << " x "
+                      << log.pageAreaHeight;
+  const bool played = WaitForLog(browser, log, 30000 + 4000 * static_cast<DWORD>(kSpins),
+                                 [&](const standin::Log& l) { return CountClicks(l).spins >= kSpins; });
+  ASSERT_TRUE(played) << CountClicks(log).spins << " of " << kSpins << " spins pressed, " << log.clicks.size()
+                      << " clicks";
+  EXPECT_EQ(ReadReport(reportPath)["autoplay"], "1");
+
+  // AutoPlay stopped by its button; the last spin ends and the program reads
+  // it before it closes and writes its report.
+  const HWND autoPlay = GetDlgItem(program.Window(), kAutoPlayButton);
+  PostMessageA(program.Window(), WM_COMMAND, MAKEWPARAM(kAutoPlayButton, BN_CLICKED), reinterpret_cast<LPARAM>(autoPlay));
+  WaitForLog(browser, log, 10000, [](const standin::Log& l) {
+    return l.spinEnds.size() >= static_cast<std::size_t>(CountClicks(l).spins);
+  });
+  Sleep(2000);
+  ASSERT_TRUE(browser.ReadLog(log));
   EXPECT_TRUE(program.Close()) << "closing the main window ends the program";
+
+  const ClickCount clicks = CountClicks(log);
+  EXPECT_EQ(clicks.missed, 0) << "clicks beside every control, of " << log.clicks.size();
+  std::map<std::string, std::string> report = ReadReport(reportPath);
+  DeleteFileA(reportPath.c_str());
+  EXPECT_EQ(report["autoplay"], "0");
+  const Replayed record = ReplayRecord(kSeed, log.clicks);
+  ASSERT_EQ(record.finalTokens, log.tokens) << "the replay ends where the game did";
+  std::printf("Trufflo.exe: %s, %s, %s; the game's record %d spins, best %d, tokens %d; %d spins pressed\n",
+              report["status2"].c_str(), report["status3"].c_str(), report["status4"].c_str(), record.spins,
+              record.best, record.tokens, clicks.spins);
+  EXPECT_GE(record.spins, kSpins - 1) << "the first end of a spin is only the baseline";
+  EXPECT_EQ(Counter(report["status2"], "Spins: %d"), record.spins) << report["status2"];
+  EXPECT_EQ(Counter(report["status3"], "Best: %d"), record.best) << report["status3"];
+  EXPECT_EQ(Counter(report["status4"], "Tokens: %d"), record.tokens) << report["status4"];
 }
 
 /// The screen's resolution as the prefix tells it to programs started from

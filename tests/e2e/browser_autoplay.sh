@@ -31,10 +31,19 @@ click_button autoplay_button
 wait_for 10 has autoplay = 1 || fail "the click did not start AutoPlay"
 wait_for 600 record_at_least spinsPressed "$spins" || fail "fewer than $spins spins"
 shot playing
+# The user stops AutoPlay in the middle of a spin, once the program has seen
+# the reels turn. The click puts the program's window in front, and the
+# program counts a spin only when it saw it start with the game in front:
+# a spin pressed just before the stop, and over before the user goes back to
+# the browser, would be left out by the program's own rule.
+pressed=$(record spinsPressed)
+wait_for 30 record_at_least spinsPressed $((pressed + 1)) || fail "AutoPlay pressed no further spin"
+sleep 1
 click_button autoplay_button
+xdotool windowactivate --sync "$bw"
 wait_for 20 has autoplay = 0 || fail "the second click did not stop AutoPlay"
 # Let the last spin end and the heartbeat read it, then compare.
-sleep 4
+sleep 5
 snap
 want=$(curl -sf "$base/games/grunzel/record" | python3 -c "import json,sys; print('|'.join(json.load(sys.stdin)['status']))")
 got="$(value status2)|$(value status3)|$(value status4)"

@@ -88,11 +88,13 @@ done
 # --- The user holds the button on the desktop, moving it now and then.
 # One xdotool process holds it through the whole gesture: the server lets an
 # XTEST button go when the client that pressed it leaves. The gesture: moves
-# of 30 px every 0.6 s for 6 s (each restarts the 3 s), then 8 s still.
+# of 30 px every 0.6 s for 10 s (each restarts the 3 s), then 10 s still.
+# The checks below fall well inside each phase, so that a slow machine (the
+# test's own tools take their time to start) cannot move one into the next.
 hold_gesture() {
   local moves=() x
-  for x in $(seq 1050 30 1320); do moves+=(sleep 0.6 mousemove "$x" 880); done
-  xdotool mousemove 1020 880 mousedown 1 "${moves[@]}" sleep 8 mouseup 1 &
+  for x in $(seq 1050 30 1530); do moves+=(sleep 0.6 mousemove "$x" 880); done
+  xdotool mousemove 1020 880 mousedown 1 "${moves[@]}" sleep 10 mouseup 1 &
   holder=$!
   pids+=($holder)
 }
@@ -109,12 +111,12 @@ for try in 1 2 3; do
 done
 sleep 1.2  # an action under way when the button went down may still end
 held=$(record clicks)
-sleep 5  # the moves end 6 s after the press
+sleep 5  # more than 3 s of moves; they go on to 10 s after the press
 python3 "$here/button_held.py" 1 || fail "the user's button was let go by something else"
 has autoplay = 1 || fail "AutoPlay stopped though the held button moved more than 15 px"
 [ "$(record clicks)" = "$held" ] || fail "the game was clicked while the user held the button"
-# Held still now: 3 s stop it.
-wait_for 8 has autoplay = 0 || fail "holding the button for 3 s did not stop AutoPlay"
+# Held still once the moves end: 3 s later AutoPlay stops.
+wait_for 14 has autoplay = 0 || fail "holding the button for 3 s did not stop AutoPlay"
 [ "$(record clicks)" = "$held" ] || fail "the game was clicked while the user held the button"
 wait "$holder" || true
 wait_for 5 has status0 = "Monitoring game..." || fail "after the hold: $(value status0)"

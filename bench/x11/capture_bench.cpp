@@ -133,6 +133,29 @@ void BM_ConvertOnly(benchmark::State& state) {
 }
 BENCHMARK(BM_ConvertOnly)->Unit(benchmark::kMicrosecond);
 
+/// The parts of that: a new black picture alone, and the conversion into a
+/// picture made once.
+void BM_NewPictureOnly(benchmark::State& state) {
+  for (auto _ : state) {
+    BitmapPtr out = Bitmap::Create(kWidth, kHeight, 24);
+    benchmark::DoNotOptimize(out->Bits().data());
+  }
+}
+BENCHMARK(BM_NewPictureOnly)->Unit(benchmark::kMicrosecond);
+
+void BM_ConvertIntoOnePicture(benchmark::State& state) {
+  std::vector<std::uint8_t> pixels(static_cast<std::size_t>(kBytes));
+  std::mt19937 random(2);
+  for (auto& p : pixels) p = static_cast<std::uint8_t>(random());
+  const x11::PixelLayout layout;
+  BitmapPtr out = Bitmap::Create(kWidth, kHeight, 24);
+  for (auto _ : state) {
+    x11::CopyImage(pixels.data(), kWidth, kHeight, kWidth * 4, layout, *out, 0, 0);
+    benchmark::DoNotOptimize(out->Bits().data());
+  }
+}
+BENCHMARK(BM_ConvertIntoOnePicture)->Unit(benchmark::kMicrosecond);
+
 }  // namespace
 }  // namespace trufflo
 

@@ -10,21 +10,9 @@
 #   browser_autoplay.sh --browser chromium|firefox --trufflo BIN --server BIN
 #                       --shot BIN [--spins N] [--shots DIR]
 set -euo pipefail
-browser= trufflo= server= shot_tool= spins=50 shots=
-while [ $# -gt 0 ]; do
-  case $1 in
-    --browser) browser=$2 ;;
-    --trufflo) trufflo=$2 ;;
-    --server) server=$2 ;;
-    --shot) shot_tool=$2 ;;
-    --spins) spins=$2 ;;
-    --shots) shots=$2 ;;
-    *) echo "unknown option $1" >&2; exit 2 ;;
-  esac
-  shift 2
-done
 # shellcheck source=browser_session.sh
 source "$(dirname "$0")/browser_session.sh"
+session_options "$@"
 session_start
 
 click_button autoplay_button

@@ -23,21 +23,9 @@
 #   browser_faults.sh --browser chromium|firefox --trufflo BIN --server BIN
 #                     --shot BIN [--shots DIR] [--no-shm]
 set -euo pipefail
-browser= trufflo= server= shot_tool= shots= desktop=()
-while [ $# -gt 0 ]; do
-  case $1 in
-    --no-shm) desktop=(--no-shm); shift; continue ;;
-    --browser) browser=$2 ;;
-    --trufflo) trufflo=$2 ;;
-    --server) server=$2 ;;
-    --shot) shot_tool=$2 ;;
-    --shots) shots=$2 ;;
-    *) echo "unknown option $1" >&2; exit 2 ;;
-  esac
-  shift 2
-done
 # shellcheck source=browser_session.sh
 source "$(dirname "$0")/browser_session.sh"
+session_options "$@"
 session_start
 shots=${shots:+$shots/faults}
 [ -n "$shots" ] && mkdir -p "$shots"

@@ -3,12 +3,12 @@
 # the browser with a fresh profile started at 110 % zoom, and the real
 # program beside it, which must find the browser, reset its zoom and locate
 # the game. Everything started here is stopped by PID on exit. Sourced, not
-# run; the caller parses its options into these variables first:
+# run; the caller hands its command line to session_options first:
 #
-#   browser   chromium | firefox          trufflo   the program's binary
-#   server    grunzel-server's binary     shot_tool trufflo-shot's binary
-#   shots     folder for screenshots (none when empty)
-#   desktop   more options for vd_start (an array; may be empty)
+#   --browser chromium|firefox     --trufflo BIN (the program)
+#   --server BIN (grunzel-server)  --shot BIN (trufflo-shot)
+#   --shots DIR (screenshots; none without)   --spins N (default 50)
+#   --no-shm (an X server that refuses shared memory)
 #
 # session_start then leaves: base (the server's address), bw (the browser's
 # window), browser_pid, trufflo_pid, work (a scratch folder).
@@ -21,11 +21,29 @@ source "$here/../../tools/scripts/browser.sh"
 # shellcheck source=../../tools/scripts/report.sh
 source "$here/../../tools/scripts/report.sh"
 
+# session_options ARGS...: the command line into browser, trufflo, server,
+# shot_tool, shots, spins and desktop (more options for vd_start).
+session_options() {
+  browser= trufflo= server= shot_tool= shots= spins=50 desktop=()
+  while [ $# -gt 0 ]; do
+    case $1 in
+      --no-shm) desktop=(--no-shm); shift; continue ;;
+      --browser) browser=$2 ;;
+      --trufflo) trufflo=$2 ;;
+      --server) server=$2 ;;
+      --shot) shot_tool=$2 ;;
+      --shots) shots=$2 ;;
+      --spins) spins=$2 ;;
+      *) echo "unknown option $1" >&2; exit 2 ;;
+    esac
+    shift 2
+  done
+}
+
 work=$(mktemp -d)
 REPORT=$work/report.txt
 pids=()
 trufflo_pid=
-[ -n "${desktop+set}" ] || desktop=()
 session_cleanup() {
   local p
   for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; done

@@ -28,7 +28,7 @@ pressed=$(record spinsPressed)
 wait_for 30 record_at_least spinsPressed $((pressed + 1)) || fail "AutoPlay pressed no further spin"
 sleep 1
 click_button autoplay_button
-xdotool windowactivate --sync "$bw"
+vd_activate "$bw" || fail "could not bring window $bw to the front"
 wait_for 20 has autoplay = 0 || fail "the second click did not stop AutoPlay"
 # Let the last spin end and the heartbeat read it, then compare.
 sleep 5
@@ -51,7 +51,7 @@ sleep 4
 has autoplay = 0 || fail "Play Hint left AutoPlay on"
 
 # The browser closed: the program says so.
-xdotool windowactivate --sync "$bw" key alt+F4 || kill "$browser_pid"
+{ vd_activate "$bw" && xdotool key alt+F4; } || kill "$browser_pid"
 wait_for 15 has status0 = "Game Not Found" || fail "no \"Game Not Found\" after the browser closed: $(value status0)"
 shot closed
 echo "PASS ($browser): $(record spinsPressed) spins pressed; $got"

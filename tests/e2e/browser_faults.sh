@@ -119,7 +119,7 @@ pids+=($cover)
 # then clicks it, which activates it.
 wait_for 10 xdotool search --onlyvisible --class XLogo >/dev/null || fail "no covering window"
 cw=$(xdotool search --onlyvisible --class XLogo | head -n 1)
-xdotool windowactivate --sync "$cw"
+vd_activate "$cw" || fail "could not bring window $cw to the front"
 shot covered
 # The grace of about 3 s, then the game comes back to the front.
 wait_for 10 game_in_front || fail "the covered game was not brought back to the front"
@@ -127,9 +127,9 @@ playing_on "covered"
 # Without AutoPlay nothing brings it back: the covered game is searched for.
 click_button autoplay_button
 wait_for 10 has autoplay = 0 || fail "the click did not stop AutoPlay"
-xdotool windowactivate --sync "$cw"
+vd_activate "$cw" || fail "could not bring window $cw to the front"
 wait_for 10 has status0 = "Searching for game area" || fail "covered while monitoring: $(value status0)"
-xdotool windowactivate --sync "$bw"
+vd_activate "$bw" || fail "could not bring window $bw to the front"
 wait_for 10 has status0 = "Monitoring game..." || fail "uncovered while monitoring: $(value status0)"
 kill "$cover"
 
@@ -141,7 +141,7 @@ second=$BROWSER_PID
 wait_for 60 bash -c '[ "$(xdotool search --onlyvisible --class "$0" | wc -l)" -ge 2 ]' "$BROWSER_CLASS" ||
   fail "no second browser window"
 sw=$(xdotool search --onlyvisible --class "$BROWSER_CLASS" | grep -vx "$bw" | tail -n 1)
-xdotool windowactivate --sync "$sw"
+vd_activate "$sw" || fail "could not bring window $sw to the front"
 shot second-browser
 wait_for 10 game_in_front || fail "the game's browser was not brought back in front of the second one"
 playing_on "second browser window"
@@ -154,12 +154,12 @@ wait_for 10 has autoplay = 0 || fail "AutoPlay goes on with the game minimised"
 wait_for 10 has status0 = "Game Not Found" || fail "minimised: $(value status0)"
 trufflo_alive || fail "the program ended when the game was minimised"
 shot minimised
-xdotool windowactivate --sync "$bw"
+vd_activate "$bw" || fail "could not bring window $bw to the front"
 wait_for 20 has status0 = "Monitoring game..." || fail "restored: $(value status0)"
 
 # --- The browser closed in mid-play.
 autoplay_on
-xdotool windowactivate --sync "$bw" key alt+F4 || kill "$browser_pid"
+{ vd_activate "$bw" && xdotool key alt+F4; } || kill "$browser_pid"
 wait_for 10 has autoplay = 0 || fail "AutoPlay goes on with the browser closed"
 wait_for 10 has status0 = "Game Not Found" || fail "closed: $(value status0)"
 trufflo_alive || fail "the program ended when the browser closed"
@@ -167,7 +167,8 @@ shot closed
 
 # The user closes the program: it ends by itself, without an error.
 tw=$(xdotool search --name '^Trufflo 2.4 - Vossa version$' | head -n 1)
-xdotool windowactivate --sync "$tw" key alt+F4
+vd_activate "$tw" || fail "could not bring window $tw to the front"
+xdotool key alt+F4
 wait_for 10 bash -c '! kill -0 "$0" 2>/dev/null' "$trufflo_pid" || fail "the program did not end when closed"
 wait "$trufflo_pid" || fail "the program ended with an error"
 echo "PASS ($browser): every fault left the program running with the right status; $(record clicks) clicks in all"

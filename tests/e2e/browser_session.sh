@@ -44,6 +44,7 @@ work=$(mktemp -d)
 REPORT=$work/report.txt
 pids=()
 trufflo_pid=
+base=
 session_cleanup() {
   local p
   for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; done
@@ -72,7 +73,7 @@ trufflo_alive() { kill -0 "$trufflo_pid" 2>/dev/null; }
 
 session_start() {
   [ -n "$shots" ] && mkdir -p "$shots"
-  vd_start --wm --tray "${desktop[@]}"
+  vd_start --wm --tray "${desktop[@]}" || fail "no virtual desktop"
 
   # The stand-in game on loopback; its first line names the port.
   "$server" --port 0 --seed 5 >"$work/server.out" 2>&1 &
@@ -88,7 +89,8 @@ session_start() {
   sleep 5  # the page's first frame
   bw=$(xdotool search --onlyvisible --class "$BROWSER_CLASS" | tail -n 1)
   # Started at 110 %: the program must put it back to 100 % itself.
-  xdotool windowactivate --sync "$bw" key ctrl+plus
+  vd_activate "$bw" || fail "could not bring window $bw to the front"
+  xdotool key ctrl+plus
   sleep 2
   shot zoomed
 
@@ -105,7 +107,7 @@ session_start() {
   sleep 1
   # The user goes back to the browser: the program resets the zoom of a
   # browser in front, then shapes and locates.
-  xdotool windowactivate --sync "$bw"
+  vd_activate "$bw" || fail "could not bring window $bw to the front"
   wait_for 30 has status0 = "Monitoring game..." || fail "the game was not found: $(value status0)"
   shot located
 }

@@ -57,7 +57,8 @@ wait_for 400 has game_spins_pressed -ge "$spins" || fail "fewer than $spins spin
 
 # Closed from its window manager's close command, it ends by itself.
 wid=$(xdotool search --name '^Trufflo 2.4 - Vossa version$' | head -n 1)
-xdotool windowactivate --sync "$wid" key alt+F4
+vd_activate "$wid" || fail "could not bring window $wid to the front"
+xdotool key alt+F4
 wait_for 10 bash -c "! kill -0 $app_pid 2>/dev/null" || fail "the program did not end when closed"
 wait "$app_pid" || fail "the program ended with an error"
 app_pid=

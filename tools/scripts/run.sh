@@ -91,7 +91,7 @@ wait_for 30 has autoplay_button != "" || true
 tw=$(xdotool search --name '^Trufflo 2.4 - Vossa version$' | head -n 1)
 xdotool windowmove "$tw" 1200 100
 if [ $sim -eq 0 ]; then
-  xdotool windowactivate --sync "$(xdotool search --onlyvisible --class "$BROWSER_CLASS" | tail -n 1)"
+  vd_activate "$(xdotool search --onlyvisible --class "$BROWSER_CLASS" | tail -n 1)"
 fi
 wait_for 30 has status0 = "Monitoring game..." || true
 sleep 1

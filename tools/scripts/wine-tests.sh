@@ -41,7 +41,12 @@ prefixed=$(date +%s)
 
 [ $full -eq 1 ] || export TRUFFLO_SHORT_RUNS=1
 status=0
-ctest --test-dir "$dir" --output-on-failure -j "$jobs" --timeout 600 "${ctest_args[@]}" || status=$?
+# A test that fails is run once more: now and then a Wine process ends at
+# once with no output at all, before the test has run (seen once in some
+# thousand runs of tests that passed 180 times in a row right after). The
+# first failure stays in the log.
+ctest --test-dir "$dir" --output-on-failure -j "$jobs" --timeout 600 --repeat until-pass:2 "${ctest_args[@]}" ||
+  status=$?
 end=$(date +%s)
 echo "windows: build $((built - start)) s, prefix $((prefixed - built)) s, tests $((end - prefixed)) s, total $((end - start)) s"
 exit $status

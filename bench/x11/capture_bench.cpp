@@ -118,11 +118,17 @@ void BM_BackendCaptureWithoutSharedMemory(benchmark::State& state) {
 }
 BENCHMARK(BM_BackendCaptureWithoutSharedMemory)->Unit(benchmark::kMicrosecond);
 
-/// The conversion of 1280 x 800 screen pixels into a new 24-bit picture.
-void BM_ConvertOnly(benchmark::State& state) {
+/// 1280 x 800 screen pixels of noise, 32 bits each, as the conversion reads them.
+std::vector<std::uint8_t> NoisePixels() {
   std::vector<std::uint8_t> pixels(static_cast<std::size_t>(kBytes));
   std::mt19937 random(2);
   for (auto& p : pixels) p = static_cast<std::uint8_t>(random());
+  return pixels;
+}
+
+/// The conversion of 1280 x 800 screen pixels into a new 24-bit picture.
+void BM_ConvertOnly(benchmark::State& state) {
+  const std::vector<std::uint8_t> pixels = NoisePixels();
   const x11::PixelLayout layout;  // 32 bits, blue-green-red-pad
   for (auto _ : state) {
     BitmapPtr out = Bitmap::Create(kWidth, kHeight, 24);
@@ -144,9 +150,7 @@ void BM_NewPictureOnly(benchmark::State& state) {
 BENCHMARK(BM_NewPictureOnly)->Unit(benchmark::kMicrosecond);
 
 void BM_ConvertIntoOnePicture(benchmark::State& state) {
-  std::vector<std::uint8_t> pixels(static_cast<std::size_t>(kBytes));
-  std::mt19937 random(2);
-  for (auto& p : pixels) p = static_cast<std::uint8_t>(random());
+  const std::vector<std::uint8_t> pixels = NoisePixels();
   const x11::PixelLayout layout;
   BitmapPtr out = Bitmap::Create(kWidth, kHeight, 24);
   for (auto _ : state) {

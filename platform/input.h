@@ -18,6 +18,11 @@ struct ScreenSize {
   int height = 0;
 };
 
+/// The screen size reported where no screen can be asked (no display, a
+/// lost connection), so that callers scaling pointer positions never divide
+/// by zero.
+inline constexpr ScreenSize kNominalScreenSize{1024, 768};
+
 /// The pixel that a normalised absolute coordinate (0..65535, clamped) names
 /// across `screenPixels`: round(n x (screenPixels - 1) / 65535). Rounding
 /// makes pixel -> normalised (truncated, as the mouse input driver sends it)

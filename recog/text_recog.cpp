@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "game/matching.h"
+#include "game/pixels/matching.h"
 #include "platform/platform.h"
 #include "res/glyph_table.h"
 

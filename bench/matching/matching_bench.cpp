@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <random>
 
-#include "game/matching.h"
+#include "game/pixels/matching.h"
 #include "platform/sim/sim_platform.h"
 
 namespace trufflo {

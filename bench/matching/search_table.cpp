@@ -22,11 +22,11 @@
 #include <string>
 #include <vector>
 
-#include "game/bmp.h"
-#include "game/matching.h"
-#include "game/templates.h"
-#include "grunzel/bitmap_adapter.h"
-#include "grunzel/game.h"
+#include "game/pixels/bmp.h"
+#include "game/pixels/matching.h"
+#include "game/pixels/templates.h"
+#include "standin/bridge/bitmap_adapter.h"
+#include "standin/game/game.h"
 #include "platform/sim/sim_desktop.h"
 
 #ifdef TRUFFLO_BENCH_OPENCV

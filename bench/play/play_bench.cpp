@@ -5,8 +5,8 @@
 // clicks, which a real browser does in its own process.
 #include <benchmark/benchmark.h>
 
-#include "app/play_controller.h"
-#include "sim/sim_session.h"
+#include "app/control/play_controller.h"
+#include "standin/simrun/sim_session.h"
 
 namespace trufflo {
 namespace {

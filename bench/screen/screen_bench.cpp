@@ -3,13 +3,13 @@
 // number.
 #include <benchmark/benchmark.h>
 
-#include "game/game_screen.h"
-#include "game/matching.h"
-#include "grunzel/bitmap_adapter.h"
-#include "grunzel/game.h"
-#include "grunzel/layout.h"
+#include "game/screen/game_screen.h"
+#include "game/pixels/matching.h"
+#include "standin/bridge/bitmap_adapter.h"
+#include "standin/game/game.h"
+#include "standin/game/layout.h"
 #include "platform/sim/sim_platform.h"
-#include "ui/settings.h"
+#include "ui/settings/settings.h"
 
 namespace trufflo {
 namespace {

@@ -21,7 +21,7 @@
 
 #include "platform/x11/x11_pixels.h"
 #include "platform/x11/x11_platform.h"
-#include "virtual_display.h"
+#include "tests/common/virtual_display.h"
 
 namespace trufflo {
 namespace {

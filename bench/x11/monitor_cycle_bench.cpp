@@ -14,16 +14,16 @@
 #include <memory>
 #include <string>
 
-#include "app/app_core.h"
-#include "app/headless_window.h"
-#include "app/play_controller.h"
-#include "grunzel/bitmap_adapter.h"
-#include "grunzel/game.h"
-#include "grunzel/layout.h"
+#include "app/core/app_core.h"
+#include "app/control/headless_window.h"
+#include "app/control/play_controller.h"
+#include "standin/bridge/bitmap_adapter.h"
+#include "standin/game/game.h"
+#include "standin/game/layout.h"
 #include "platform/x11/x11_platform.h"
-#include "ui/settings.h"
-#include "virtual_display.h"
-#include "x_client.h"
+#include "ui/settings/settings.h"
+#include "tests/common/virtual_display.h"
+#include "tests/x11/x_client.h"
 
 namespace trufflo {
 namespace {

@@ -1,4 +1,4 @@
-#include "about_dlg.h"
+#include "frontend/qt/about_dlg.h"
 
 #include <QFontMetrics>
 #include <QLabel>
@@ -6,9 +6,9 @@
 #include <QPainter>
 #include <QPushButton>
 
-#include "app/commands.h"
-#include "dialog_template.h"
-#include "qt_bitmap.h"
+#include "app/core/commands.h"
+#include "frontend/qt/dialog_template.h"
+#include "frontend/qt/qt_bitmap.h"
 
 namespace trufflo::qt {
 

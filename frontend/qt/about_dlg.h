@@ -4,7 +4,7 @@
 #include <QDialog>
 #include <QRect>
 
-#include "app/support_library.h"
+#include "app/core/support_library.h"
 #include "platform/shell.h"
 
 namespace trufflo::qt {

@@ -1,10 +1,10 @@
-#include "bitmap_btn.h"
+#include "frontend/qt/bitmap_btn.h"
 
 #include <QApplication>
 #include <QPainter>
 
-#include "qt_bitmap.h"
-#include "ui/skin_looks.h"
+#include "frontend/qt/qt_bitmap.h"
+#include "ui/forms/skin_looks.h"
 
 namespace trufflo::qt {
 

@@ -1,4 +1,4 @@
-#include "bug_report_dlg.h"
+#include "frontend/qt/bug_report_dlg.h"
 
 #include <QDialogButtonBox>
 #include <QLabel>
@@ -6,7 +6,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "app/app_core.h"
+#include "app/core/app_core.h"
 
 namespace trufflo::qt {
 

@@ -12,7 +12,7 @@
 #include <span>
 #include <vector>
 
-#include "ui/dialog_layout.h"
+#include "ui/forms/dialog_layout.h"
 
 class QDialog;
 class QWidget;

@@ -1,8 +1,8 @@
-#include "display_widget.h"
+#include "frontend/qt/display_widget.h"
 
 #include <QPainter>
 
-#include "qt_bitmap.h"
+#include "frontend/qt/qt_bitmap.h"
 
 namespace trufflo::qt {
 

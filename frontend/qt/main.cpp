@@ -24,14 +24,14 @@
 #include <string>
 #include <vector>
 
-#include "app/program_report.h"
-#include "grunzel/sim_page.h"
-#include "main_window.h"
-#include "program_options.h"
-#include "platform/loader.h"
-#include "sim_screen_view.h"
-#include "sim_world.h"
-#include "ui/paths.h"
+#include "app/control/program_report.h"
+#include "standin/bridge/sim_page.h"
+#include "frontend/qt/main_window.h"
+#include "frontend/qt/program_options.h"
+#include "platform/loader/loader.h"
+#include "frontend/qt/demo/sim_screen_view.h"
+#include "frontend/qt/demo/sim_world.h"
+#include "ui/settings/paths.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "main_window.h"
+#include "frontend/qt/main_window.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -11,15 +11,15 @@
 #include <QWindow>
 #include <ctime>
 
-#include "about_dlg.h"
-#include "bug_report_dlg.h"
-#include "dialog_template.h"
-#include "display_widget.h"
-#include "qt_bitmap.h"
-#include "qt_timer_host.h"
-#include "resource_icon.h"
-#include "ui/pallo_display.h"
-#include "ui/paths.h"
+#include "frontend/qt/about_dlg.h"
+#include "frontend/qt/bug_report_dlg.h"
+#include "frontend/qt/dialog_template.h"
+#include "frontend/qt/display_widget.h"
+#include "frontend/qt/qt_bitmap.h"
+#include "frontend/qt/qt_timer_host.h"
+#include "frontend/qt/resource_icon.h"
+#include "ui/panel/pallo_display.h"
+#include "ui/settings/paths.h"
 
 namespace trufflo::qt {
 

@@ -7,11 +7,11 @@
 #include <memory>
 #include <string>
 
-#include "app/app_core.h"
-#include "app/commands.h"
-#include "app/support_library.h"
-#include "skin_dialog.h"
-#include "ui/settings.h"
+#include "app/core/app_core.h"
+#include "app/core/commands.h"
+#include "app/core/support_library.h"
+#include "frontend/qt/skin_dialog.h"
+#include "ui/settings/settings.h"
 
 class QMenu;
 

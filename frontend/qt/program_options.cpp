@@ -12,8 +12,8 @@
 #include <utility>
 
 #include "frontend/qt/resource_icon.h"
-#include "ui/code_page.h"
-#include "ui/config.h"
+#include "ui/settings/code_page.h"
+#include "ui/settings/config.h"
 
 namespace trufflo {
 namespace {

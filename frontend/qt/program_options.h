@@ -9,9 +9,9 @@
 #include <string>
 
 #include "frontend/qt/dialog_template.h"
-#include "ui/options_form.h"
-#include "ui/paths.h"
-#include "ui/settings.h"
+#include "ui/forms/options_form.h"
+#include "ui/settings/paths.h"
+#include "ui/settings/settings.h"
 
 class QCheckBox;
 class QComboBox;

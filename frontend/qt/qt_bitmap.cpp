@@ -1,6 +1,6 @@
-#include "qt_bitmap.h"
+#include "frontend/qt/qt_bitmap.h"
 
-#include "game/templates.h"
+#include "game/pixels/templates.h"
 
 namespace trufflo::qt {
 

@@ -1,4 +1,4 @@
-#include "qt_timer_host.h"
+#include "frontend/qt/qt_timer_host.h"
 
 #include <QCoreApplication>
 

@@ -1,4 +1,4 @@
-#include "skin_dialog.h"
+#include "frontend/qt/skin_dialog.h"
 
 #include <QMenuBar>
 #include <QPainter>
@@ -6,7 +6,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
-#include "qt_bitmap.h"
+#include "frontend/qt/qt_bitmap.h"
 
 namespace trufflo::qt {
 

@@ -9,9 +9,9 @@
 #include <memory>
 #include <string>
 
-#include "app/ports.h"
-#include "bitmap_btn.h"
-#include "ui/skin_looks.h"
+#include "app/control/ports.h"
+#include "frontend/qt/bitmap_btn.h"
+#include "ui/forms/skin_looks.h"
 
 class QMenuBar;
 

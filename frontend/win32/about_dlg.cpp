@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "app/commands.h"
+#include "app/core/commands.h"
 #include "frontend/win32/main_window.h"
 
 namespace trufflo::win32 {

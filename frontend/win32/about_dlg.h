@@ -4,7 +4,7 @@
 // address) that open in the browser.
 #include <windows.h>
 
-#include "app/support_library.h"
+#include "app/core/support_library.h"
 #include "frontend/win32/dialog_host.h"
 #include "frontend/win32/win_handles.h"
 #include "platform/shell.h"

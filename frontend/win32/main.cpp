@@ -16,8 +16,8 @@
 
 #include "frontend/win32/main_window.h"
 #include "platform/win32/win32_platform.h"
-#include "ui/config.h"
-#include "ui/paths.h"
+#include "ui/settings/config.h"
+#include "ui/settings/paths.h"
 
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
   // The trackbar of the options dialog is a common control.

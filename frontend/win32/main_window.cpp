@@ -5,14 +5,14 @@
 #include <cstdlib>
 #include <ctime>
 
-#include "app/commands.h"
-#include "app/play_controller.h"
-#include "app/program_report.h"
+#include "app/core/commands.h"
+#include "app/control/play_controller.h"
+#include "app/control/program_report.h"
 #include "frontend/win32/about_dlg.h"
 #include "frontend/win32/program_options.h"
 #include "platform/win32/handles.h"
 #include "platform/win32/win32_timer_host.h"
-#include "ui/paths.h"
+#include "ui/settings/paths.h"
 
 namespace trufflo::win32 {
 

@@ -12,12 +12,12 @@
 #include <memory>
 #include <string>
 
-#include "app/app_core.h"
-#include "app/support_library.h"
+#include "app/core/app_core.h"
+#include "app/core/support_library.h"
 #include "frontend/win32/dialog_host.h"
 #include "frontend/win32/win_handles.h"
-#include "ui/settings.h"
-#include "ui/skin_looks.h"
+#include "ui/settings/settings.h"
+#include "ui/forms/skin_looks.h"
 
 namespace trufflo::win32 {
 

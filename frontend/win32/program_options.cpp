@@ -6,7 +6,7 @@
 #include <utility>
 
 #include "frontend/win32/win_handles.h"
-#include "ui/config.h"
+#include "ui/settings/config.h"
 
 namespace trufflo::win32 {
 

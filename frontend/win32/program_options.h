@@ -11,9 +11,9 @@
 #include <optional>
 #include <string>
 
-#include "ui/options_form.h"
-#include "ui/paths.h"
-#include "ui/settings.h"
+#include "ui/forms/options_form.h"
+#include "ui/settings/paths.h"
+#include "ui/settings/settings.h"
 
 namespace trufflo::win32 {
 

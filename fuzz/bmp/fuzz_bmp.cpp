@@ -6,8 +6,8 @@
 #include <span>
 #include <string>
 
-#include "game/bmp.h"
-#include "game/cx_image.h"
+#include "game/pixels/bmp.h"
+#include "game/pixels/cx_image.h"
 
 namespace {
 

@@ -23,7 +23,7 @@
 #include <system_error>
 #include <vector>
 
-#include "ui/ini_file.h"
+#include "ui/settings/ini_file.h"
 
 namespace {
 

@@ -11,12 +11,12 @@
 #include <cstdint>
 #include <cstdlib>
 
-#include "game/game_screen.h"
-#include "game/matching.h"
-#include "grunzel/bitmap_adapter.h"
-#include "grunzel/game.h"
+#include "game/screen/game_screen.h"
+#include "game/pixels/matching.h"
+#include "standin/bridge/bitmap_adapter.h"
+#include "standin/game/game.h"
 #include "platform/sim/sim_platform.h"
-#include "ui/settings.h"
+#include "ui/settings/settings.h"
 
 namespace {
 

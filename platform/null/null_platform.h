@@ -4,7 +4,7 @@
 // runs on it (finding no game) where no other backend is available.
 #include <string>
 
-#include "platform/null/steady_clock.h"
+#include "platform/steady_clock.h"
 #include "platform/platform.h"
 
 namespace trufflo {
@@ -42,9 +42,7 @@ class NullScreenCapture final : public ScreenCapture {
 
 class NullInput final : public InputSynth {
  public:
-  /// The nominal screen size reported, so that callers scaling pointer
-  /// positions never divide by zero.
-  static constexpr ScreenSize kScreen{1024, 768};
+  static constexpr ScreenSize kScreen = kNominalScreenSize;
 
   void MoveAbsolute(int, int) override {}
   void SendButton(MouseButton, bool) override {}

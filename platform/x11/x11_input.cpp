@@ -4,8 +4,6 @@
 #include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
 
-#include "platform/null/null_platform.h"
-
 namespace trufflo::x11 {
 
 namespace {
@@ -115,7 +113,7 @@ bool X11Input::ButtonsSwapped() {
 }
 
 ScreenSize X11Input::PrimaryScreenSize() {
-  if (!c_.Alive()) return NullInput::kScreen;  // never a size to divide by zero with
+  if (!c_.Alive()) return kNominalScreenSize;
   return ScreenSize{c_.RootWidth(), c_.RootHeight()};
 }
 

@@ -6,7 +6,7 @@
 #include <memory>
 #include <string>
 
-#include "platform/null/steady_clock.h"
+#include "platform/steady_clock.h"
 #include "platform/platform.h"
 #include "platform/x11/x11_connection.h"
 #include "platform/x11/x11_input.h"

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "app/ports.h"
+#include "app/control/ports.h"
 #include "platform/clock.h"
 
 namespace trufflo::testing {

@@ -1,4 +1,4 @@
-#include "app/play_controller.h"
+#include "app/control/play_controller.h"
 
 #include <gtest/gtest.h>
 
@@ -9,7 +9,7 @@
 #include <thread>
 #include <vector>
 
-#include "fakes.h"
+#include "tests/app/fakes.h"
 #include "platform/sim/virtual_clock.h"
 #include "platform/sim/virtual_timer_host.h"
 

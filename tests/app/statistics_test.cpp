@@ -1,8 +1,8 @@
-#include "app/statistics.h"
+#include "app/control/statistics.h"
 
 #include <gtest/gtest.h>
 
-#include "fakes.h"
+#include "tests/app/fakes.h"
 
 namespace trufflo {
 namespace {

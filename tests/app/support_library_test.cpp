@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "app/commands.h"
-#include "app/support_library.h"
-#include "recording_shell.h"
+#include "app/core/commands.h"
+#include "app/core/support_library.h"
+#include "tests/common/recording_shell.h"
 
 namespace trufflo {
 namespace {

@@ -12,9 +12,9 @@
 #include <string>
 #include <vector>
 
-#include "art/art.h"
-#include "art/pictures.h"
-#include "art/stroke_font.h"
+#include "tools/art/art.h"
+#include "tools/art/pictures.h"
+#include "tools/art/stroke_font.h"
 
 namespace fs = std::filesystem;
 using trufflo::art::Bytes;

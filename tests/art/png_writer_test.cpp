@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "common/png_writer.h"
-#include "png_reader.h"
+#include "tools/png/png_writer.h"
+#include "tests/common/png_reader.h"
 
 namespace {
 

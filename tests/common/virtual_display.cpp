@@ -1,4 +1,4 @@
-#include "virtual_display.h"
+#include "tests/common/virtual_display.h"
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>

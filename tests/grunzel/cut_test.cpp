@@ -6,7 +6,7 @@
 #include <iterator>
 #include <map>
 
-#include "cut/cuts.h"
+#include "tools/cut/cuts.h"
 #include "res/glyph_table.h"
 
 namespace grunzel {

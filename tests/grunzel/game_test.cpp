@@ -7,8 +7,8 @@
 #include <set>
 #include <utility>
 
-#include "grunzel/game.h"
-#include "grunzel/layout.h"
+#include "standin/game/game.h"
+#include "standin/game/layout.h"
 
 namespace grunzel {
 namespace {

@@ -1,7 +1,7 @@
-#include "reader.h"
+#include "tests/grunzel/reader.h"
 
-#include "game/templates.h"
-#include "grunzel/bitmap_adapter.h"
+#include "game/pixels/templates.h"
+#include "standin/bridge/bitmap_adapter.h"
 #include "platform/sim/sim_desktop.h"
 #include "platform/sim/sim_platform.h"
 #include "recog/text_recog.h"

@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "game/matching.h"
-#include "grunzel/canvas.h"
-#include "grunzel/game.h"
+#include "game/pixels/matching.h"
+#include "standin/game/canvas.h"
+#include "standin/game/game.h"
 
 namespace grunzel::testing {
 

@@ -9,11 +9,11 @@
 #include <string>
 #include <vector>
 
-#include "game/templates.h"
-#include "grunzel/bitmap_adapter.h"
-#include "grunzel/game.h"
-#include "grunzel/layout.h"
-#include "reader.h"
+#include "game/pixels/templates.h"
+#include "standin/bridge/bitmap_adapter.h"
+#include "standin/game/game.h"
+#include "standin/game/layout.h"
+#include "tests/grunzel/reader.h"
 
 namespace grunzel::testing {
 namespace {

@@ -3,9 +3,9 @@
 // its picture.
 #include <gtest/gtest.h>
 
-#include "grunzel/bitmap_adapter.h"
-#include "grunzel/layout.h"
-#include "grunzel/sim_page.h"
+#include "standin/bridge/bitmap_adapter.h"
+#include "standin/game/layout.h"
+#include "standin/bridge/sim_page.h"
 #include "platform/sim/sim_browser.h"
 
 namespace grunzel {

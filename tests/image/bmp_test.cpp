@@ -1,4 +1,4 @@
-#include "game/bmp.h"
+#include "game/pixels/bmp.h"
 
 #include <gtest/gtest.h>
 

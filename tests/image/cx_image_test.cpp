@@ -1,4 +1,4 @@
-#include "game/cx_image.h"
+#include "game/pixels/cx_image.h"
 
 #include <gtest/gtest.h>
 

@@ -5,9 +5,9 @@
 #include <map>
 #include <string>
 
-#include "game/bmp.h"
-#include "game/matching.h"
-#include "game/templates.h"
+#include "game/pixels/bmp.h"
+#include "game/pixels/matching.h"
+#include "game/pixels/templates.h"
 #include "platform/sim/sim_platform.h"
 #include "res/resources.h"
 #include "tests/matching/pictures.h"

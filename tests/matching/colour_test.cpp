@@ -6,7 +6,7 @@
 #include <ostream>
 #include <vector>
 
-#include "game/matching.h"
+#include "game/pixels/matching.h"
 #include "tests/matching/pictures.h"
 
 namespace trufflo {

@@ -3,7 +3,7 @@
 #include <climits>
 #include <random>
 
-#include "game/matching.h"
+#include "game/pixels/matching.h"
 #include "tests/matching/pictures.h"
 
 namespace trufflo {

@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "game/matching.h"
-#include "game/template_search.h"
+#include "game/pixels/matching.h"
+#include "game/pixels/template_search.h"
 #include "tests/matching/pictures.h"
 
 namespace trufflo {

@@ -1,6 +1,6 @@
 // The display panel: what each paint composes from the board string, the
 // reader's pictures and the hint points, and how markers blink and go.
-#include "ui/pallo_display.h"
+#include "ui/panel/pallo_display.h"
 
 #include <gtest/gtest.h>
 
@@ -12,11 +12,11 @@
 #include <string>
 #include <vector>
 
-#include "game/game_screen.h"
-#include "game/templates.h"
+#include "game/screen/game_screen.h"
+#include "game/pixels/templates.h"
 #include "tests/matching/pictures.h"
 #include "tests/panel/compare.h"
-#include "ui/settings.h"
+#include "ui/settings/settings.h"
 
 namespace trufflo {
 

@@ -1,6 +1,6 @@
 // Drawing with white transparent: at the picture's own size, stretched, and
 // clipped at the target's edges.
-#include "ui/trans_bmp.h"
+#include "ui/panel/trans_bmp.h"
 
 #include <gtest/gtest.h>
 

@@ -8,12 +8,12 @@
 #include <map>
 #include <string>
 
-#include "game/game_screen.h"
-#include "sim/game_truth.h"
-#include "grunzel/layout.h"
-#include "sim/game_record.h"
-#include "run_size.h"
-#include "sim/sim_session.h"
+#include "game/screen/game_screen.h"
+#include "standin/truth/game_truth.h"
+#include "standin/game/layout.h"
+#include "standin/simrun/game_record.h"
+#include "tests/common/run_size.h"
+#include "standin/simrun/sim_session.h"
 
 namespace trufflo {
 namespace {

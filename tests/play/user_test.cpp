@@ -2,7 +2,7 @@
 // another window in front, the game going away.
 #include <gtest/gtest.h>
 
-#include "sim/sim_session.h"
+#include "standin/simrun/sim_session.h"
 
 namespace trufflo {
 namespace {

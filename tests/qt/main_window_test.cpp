@@ -13,15 +13,15 @@
 #include <filesystem>
 #include <fstream>
 
-#include "about_dlg.h"
-#include "bitmap_btn.h"
-#include "bug_report_dlg.h"
-#include "dialog_template.h"
-#include "display_widget.h"
-#include "main_window.h"
-#include "qt_bitmap.h"
+#include "frontend/qt/about_dlg.h"
+#include "frontend/qt/bitmap_btn.h"
+#include "frontend/qt/bug_report_dlg.h"
+#include "frontend/qt/dialog_template.h"
+#include "frontend/qt/display_widget.h"
+#include "frontend/qt/main_window.h"
+#include "frontend/qt/qt_bitmap.h"
 #include "platform/sim/sim_platform.h"
-#include "ui/settings.h"
+#include "ui/settings/settings.h"
 
 namespace trufflo::qt {
 namespace {

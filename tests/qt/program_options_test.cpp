@@ -26,7 +26,7 @@
 #include "tests/qt/qt_print.h"
 #include "tests/settings/print_settings.h"
 #include "tests/settings/temp_dir.h"
-#include "ui/config.h"
+#include "ui/settings/config.h"
 
 namespace trufflo {
 namespace {

@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "desk.h"
-#include "game/templates.h"
-#include "game/window_finder.h"
-#include "grunzel/layout.h"
+#include "tests/screen/desk.h"
+#include "game/pixels/templates.h"
+#include "game/screen/window_finder.h"
+#include "standin/game/layout.h"
 #include "recog/engine.h"
 
 namespace trufflo {

@@ -1,13 +1,13 @@
 #pragma once
 // A simulated desktop with a GameScreen looking at it, and the stand-in
 // game's pages as pictures, for the finder and reader tests.
-#include "game/game_screen.h"
-#include "game/matching.h"
-#include "grunzel/bitmap_adapter.h"
-#include "grunzel/game.h"
+#include "game/screen/game_screen.h"
+#include "game/pixels/matching.h"
+#include "standin/bridge/bitmap_adapter.h"
+#include "standin/game/game.h"
 #include "platform/sim/sim_platform.h"
 #include "recog/model.h"
-#include "ui/settings.h"
+#include "ui/settings/settings.h"
 
 namespace trufflo::testdesk {
 

@@ -6,8 +6,8 @@
 
 #include <memory>
 
-#include "desk.h"
-#include "grunzel/sim_page.h"
+#include "tests/screen/desk.h"
+#include "standin/bridge/sim_page.h"
 #include "platform/sim/sim_browser.h"
 
 namespace trufflo {

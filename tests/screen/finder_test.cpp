@@ -1,13 +1,13 @@
 // The game window finder's window rules: which top-level windows may be the
 // game, which one is chosen, and the helpers that walk windows.
-#include "game/window_finder.h"
+#include "game/screen/window_finder.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "desk.h"
+#include "tests/screen/desk.h"
 
 namespace trufflo {
 namespace {

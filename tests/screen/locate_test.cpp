@@ -4,9 +4,9 @@
 
 #include <vector>
 
-#include "desk.h"
-#include "game/templates.h"
-#include "grunzel/layout.h"
+#include "tests/screen/desk.h"
+#include "game/pixels/templates.h"
+#include "standin/game/layout.h"
 
 namespace trufflo {
 namespace {

@@ -1,12 +1,12 @@
 // The mouse input driver: pointer coordinates, clicks, pacing, and giving
 // way to the user.
-#include "game/mouse_input.h"
+#include "game/screen/mouse_input.h"
 
 #include <gtest/gtest.h>
 
 #include <vector>
 
-#include "desk.h"
+#include "tests/screen/desk.h"
 #include "platform/sim/virtual_timer_host.h"
 
 namespace trufflo {

@@ -13,11 +13,11 @@
 #include <random>
 #include <string>
 
-#include "desk.h"
-#include "sim/game_truth.h"
-#include "grunzel/sim_page.h"
+#include "tests/screen/desk.h"
+#include "standin/truth/game_truth.h"
+#include "standin/bridge/sim_page.h"
 #include "platform/sim/sim_browser.h"
-#include "run_size.h"
+#include "tests/common/run_size.h"
 
 namespace trufflo {
 namespace {

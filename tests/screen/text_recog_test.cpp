@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "game/matching.h"
-#include "glyphs.h"
+#include "game/pixels/matching.h"
+#include "tests/screen/glyphs.h"
 #include "platform/sim/sim_platform.h"
 
 namespace trufflo {

@@ -8,9 +8,9 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
-#include "grunzel/game.h"
-#include "grunzel/layout.h"
-#include "grunzel/server/game_server.h"
+#include "standin/game/game.h"
+#include "standin/game/layout.h"
+#include "standin/server/game_server.h"
 
 namespace grunzel::server::testing {
 

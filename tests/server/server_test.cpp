@@ -11,11 +11,11 @@
 #include <thread>
 #include <vector>
 
-#include "grunzel/server/tsan_suppressions.h"
-#include "png_reader.h"
-#include "server_fixture.h"
-#include "sim/game_names.h"
-#include "sim/statistics_record.h"
+#include "standin/server/tsan_suppressions.h"
+#include "tests/common/png_reader.h"
+#include "tests/server/server_fixture.h"
+#include "standin/truth/game_names.h"
+#include "standin/truth/statistics_record.h"
 
 namespace grunzel::server::testing {
 namespace {

@@ -1,4 +1,4 @@
-#include "ui/ini_file.h"
+#include "ui/settings/ini_file.h"
 
 #include <gtest/gtest.h>
 

@@ -1,12 +1,12 @@
-#include "ui/paths.h"
+#include "ui/settings/paths.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 
 #include "platform/process.h"
-#include "ui/code_page.h"
-#include "ui/config.h"
+#include "ui/settings/code_page.h"
+#include "ui/settings/config.h"
 
 namespace trufflo {
 namespace {

@@ -2,7 +2,7 @@
 // The settings record in readable failure messages (found by argument-dependent lookup).
 #include <ostream>
 
-#include "ui/settings.h"
+#include "ui/settings/settings.h"
 
 namespace trufflo {
 

@@ -1,4 +1,4 @@
-#include "ui/settings.h"
+#include "ui/settings/settings.h"
 
 #include <gtest/gtest.h>
 
@@ -10,8 +10,8 @@
 
 #include "tests/settings/print_settings.h"
 #include "tests/settings/temp_dir.h"
-#include "ui/code_page.h"
-#include "ui/config.h"
+#include "ui/settings/code_page.h"
+#include "ui/settings/config.h"
 
 namespace trufflo {
 namespace {

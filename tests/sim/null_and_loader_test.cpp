@@ -7,7 +7,7 @@
 #include <fstream>
 #include <string>
 
-#include "platform/loader.h"
+#include "platform/loader/loader.h"
 #include "platform/null/null_platform.h"
 #include "platform/sim/sim_platform.h"
 

@@ -9,13 +9,13 @@
 #include <string>
 #include <vector>
 
-#include "game/mouse_input.h"
-#include "grunzel/sim_page.h"
-#include "platform/loader.h"
+#include "game/screen/mouse_input.h"
+#include "standin/bridge/sim_page.h"
+#include "platform/loader/loader.h"
 #include "platform/win32/win32_input.h"
 #include "platform/win32/win32_platform.h"
 #include "platform/win32/win32_timer_host.h"
-#include "standin.h"
+#include "tests/win32/standin.h"
 
 namespace trufflo {
 namespace {

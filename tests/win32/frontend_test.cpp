@@ -18,19 +18,19 @@
 #include <string>
 #include <vector>
 
-#include "app/commands.h"
+#include "app/core/commands.h"
 #include "frontend/win32/about_dlg.h"
 #include "frontend/win32/main_window.h"
 #include "frontend/win32/program_options.h"
-#include "grunzel/game.h"
+#include "standin/game/game.h"
 #include "platform/win32/win32_platform.h"
-#include "recording_shell.h"
-#include "run_size.h"
-#include "sim/statistics_record.h"
-#include "standin.h"
-#include "ui/config.h"
-#include "ui/options_form.h"
-#include "ui/skin_looks.h"
+#include "tests/common/recording_shell.h"
+#include "tests/common/run_size.h"
+#include "standin/truth/statistics_record.h"
+#include "tests/win32/standin.h"
+#include "ui/settings/config.h"
+#include "ui/forms/options_form.h"
+#include "ui/forms/skin_looks.h"
 
 namespace trufflo::win32 {
 namespace {

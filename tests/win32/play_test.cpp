@@ -11,13 +11,13 @@
 #include <functional>
 #include <memory>
 
-#include "app/app_core.h"
-#include "app/headless_window.h"
-#include "game/game_screen.h"
-#include "grunzel/game.h"
-#include "platform/loader.h"
+#include "app/core/app_core.h"
+#include "app/control/headless_window.h"
+#include "game/screen/game_screen.h"
+#include "standin/game/game.h"
+#include "platform/loader/loader.h"
 #include "platform/win32/win32_timer_host.h"
-#include "standin.h"
+#include "tests/win32/standin.h"
 
 namespace trufflo {
 namespace {

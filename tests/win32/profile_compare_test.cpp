@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "ui/ini_file.h"
-#include "ui/settings.h"
+#include "ui/settings/ini_file.h"
+#include "ui/settings/settings.h"
 
 namespace trufflo {
 namespace {

@@ -1,4 +1,4 @@
-#include "standin.h"
+#include "tests/win32/standin.h"
 
 #include <cstdio>
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "standin_protocol.h"
+#include "tests/win32/standin_protocol.h"
 
 namespace trufflo::standin {
 

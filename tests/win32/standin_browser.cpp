@@ -22,9 +22,9 @@
 #include <string>
 #include <vector>
 
-#include "grunzel/sim_page.h"
+#include "standin/bridge/sim_page.h"
 #include "platform/sim/page_zoom.h"
-#include "standin_protocol.h"
+#include "tests/win32/standin_protocol.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "standin_protocol.h"
+#include "tests/win32/standin_protocol.h"
 
 #include <fstream>
 #include <sstream>

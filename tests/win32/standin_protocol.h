@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "grunzel/game.h"
+#include "standin/game/game.h"
 
 namespace trufflo::standin {
 

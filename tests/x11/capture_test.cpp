@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "platform/x11/x11_pixels.h"
-#include "x11_fixture.h"
+#include "tests/x11/x11_fixture.h"
 
 namespace trufflo::xtest {
 namespace {

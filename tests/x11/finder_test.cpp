@@ -4,14 +4,14 @@
 // where the finder's rectangles say.
 #include <X11/keysym.h>
 
-#include "game/game_screen.h"
-#include "game/mouse_input.h"
-#include "game/window_finder.h"
-#include "grunzel/bitmap_adapter.h"
-#include "grunzel/game.h"
-#include "grunzel/layout.h"
-#include "ui/settings.h"
-#include "x11_fixture.h"
+#include "game/screen/game_screen.h"
+#include "game/screen/mouse_input.h"
+#include "game/screen/window_finder.h"
+#include "standin/bridge/bitmap_adapter.h"
+#include "standin/game/game.h"
+#include "standin/game/layout.h"
+#include "ui/settings/settings.h"
+#include "tests/x11/x11_fixture.h"
 
 namespace trufflo::xtest {
 namespace {

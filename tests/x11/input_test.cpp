@@ -4,9 +4,9 @@
 // user's pointer, and swapped buttons.
 #include <X11/keysym.h>
 
-#include "game/mouse_input.h"
-#include "game/window_finder.h"
-#include "x11_fixture.h"
+#include "game/screen/mouse_input.h"
+#include "game/screen/window_finder.h"
+#include "tests/x11/x11_fixture.h"
 
 namespace trufflo::xtest {
 namespace {

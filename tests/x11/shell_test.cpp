@@ -14,9 +14,9 @@
 #include <thread>
 #include <vector>
 
-#include "platform/loader.h"
+#include "platform/loader/loader.h"
 #include "platform/x11/x11_platform.h"
-#include "virtual_display.h"
+#include "tests/common/virtual_display.h"
 
 namespace trufflo {
 namespace {

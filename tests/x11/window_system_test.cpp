@@ -4,8 +4,8 @@
 // windows that vanish between two calls.
 #include <X11/Xatom.h>
 
-#include "game/window_finder.h"
-#include "x11_fixture.h"
+#include "game/screen/window_finder.h"
+#include "tests/x11/x11_fixture.h"
 
 namespace trufflo::xtest {
 namespace {

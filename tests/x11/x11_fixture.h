@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "platform/x11/x11_platform.h"
-#include "virtual_display.h"
-#include "x_client.h"
+#include "tests/common/virtual_display.h"
+#include "tests/x11/x_client.h"
 
 namespace trufflo::xtest {
 

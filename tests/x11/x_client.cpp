@@ -1,4 +1,4 @@
-#include "x_client.h"
+#include "tests/x11/x_client.h"
 
 #include <X11/Xatom.h>
 

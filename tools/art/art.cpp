@@ -1,12 +1,12 @@
-#include "art/art.h"
+#include "tools/art/art.h"
 
 #include <algorithm>
 #include <fstream>
 #include <stdexcept>
 
-#include "art/pictures.h"
-#include "common/png_writer.h"
-#include "art/stroke_font.h"
+#include "tools/art/pictures.h"
+#include "tools/png/png_writer.h"
+#include "tools/art/stroke_font.h"
 
 namespace trufflo::art {
 namespace {

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "art/file_formats.h"
+#include "tools/art/file_formats.h"
 
 namespace trufflo::art {
 

@@ -2,8 +2,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "art/detmath.h"
-#include "art/pictures.h"
+#include "tools/art/detmath.h"
+#include "tools/art/pictures.h"
 
 namespace trufflo::art {
 

@@ -1,4 +1,4 @@
-#include "art/file_formats.h"
+#include "tools/art/file_formats.h"
 
 #include <stdexcept>
 

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "art/raster.h"
+#include "tools/art/raster.h"
 
 namespace trufflo::art {
 

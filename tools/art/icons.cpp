@@ -3,7 +3,7 @@
 // small versions stay crisp.
 #include <algorithm>
 
-#include "art/pictures.h"
+#include "tools/art/pictures.h"
 
 namespace trufflo::art {
 namespace {

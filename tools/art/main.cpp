@@ -4,7 +4,7 @@
 #include <exception>
 #include <string>
 
-#include "art/art.h"
+#include "tools/art/art.h"
 
 int main(int argc, char** argv) {
   std::string out;

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "art/raster.h"
+#include "tools/art/raster.h"
 
 namespace trufflo::art {
 

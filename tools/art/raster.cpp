@@ -1,9 +1,9 @@
-#include "art/raster.h"
+#include "tools/art/raster.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "art/detmath.h"
+#include "tools/art/detmath.h"
 
 namespace trufflo::art {
 

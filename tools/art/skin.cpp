@@ -2,8 +2,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "art/pictures.h"
-#include "art/stroke_font.h"
+#include "tools/art/pictures.h"
+#include "tools/art/stroke_font.h"
 
 namespace trufflo::art {
 namespace {

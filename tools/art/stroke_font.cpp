@@ -1,10 +1,10 @@
-#include "art/stroke_font.h"
+#include "tools/art/stroke_font.h"
 
 #include <array>
 #include <cmath>
 #include <initializer_list>
 
-#include "art/detmath.h"
+#include "tools/art/detmath.h"
 
 namespace trufflo::art {
 namespace {

@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "art/raster.h"
+#include "tools/art/raster.h"
 
 namespace trufflo::art {
 

@@ -1,4 +1,4 @@
-#include "cut/cuts.h"
+#include "tools/cut/cuts.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -7,10 +7,10 @@
 #include <set>
 #include <sstream>
 
-#include "game/bmp.h"
-#include "grunzel/bitmap_adapter.h"
-#include "grunzel/digits.h"
-#include "grunzel/layout.h"
+#include "game/pixels/bmp.h"
+#include "standin/bridge/bitmap_adapter.h"
+#include "standin/game/digits.h"
+#include "standin/game/layout.h"
 
 namespace grunzel::cut {
 

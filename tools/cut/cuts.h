@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "grunzel/canvas.h"
-#include "grunzel/game.h"
+#include "standin/game/canvas.h"
+#include "standin/game/game.h"
 
 namespace grunzel::cut {
 

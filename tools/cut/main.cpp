@@ -6,7 +6,7 @@
 #include <fstream>
 #include <string>
 
-#include "cut/cuts.h"
+#include "tools/cut/cuts.h"
 
 #ifndef GRUNZEL_CUT_DEFAULT_DIR
 #define GRUNZEL_CUT_DEFAULT_DIR "res"

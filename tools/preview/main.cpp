@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "grunzel/game.h"
-#include "common/png_writer.h"
+#include "standin/game/game.h"
+#include "tools/png/png_writer.h"
 
 using namespace grunzel;
 

@@ -14,7 +14,7 @@ source tools/scripts/virtual-desktop.sh
 
 build=${1:-build}
 shift || true
-[ -x "$build/grunzel/server/grunzel-server" ] || { echo "no $build/grunzel/server/grunzel-server: build it first" >&2; exit 2; }
+[ -x "$build/standin/server/grunzel-server" ] || { echo "no $build/standin/server/grunzel-server: build it first" >&2; exit 2; }
 trap vd_stop EXIT
 vd_start --wm
 python3 tools/scripts/browser_check.py "$build" "$@"

@@ -102,7 +102,7 @@ def main():
         if not env.get("DISPLAY"):
             print("no DISPLAY: run tools/scripts/browser-check.sh")
             return 2
-        server = start([os.path.join(build, "grunzel/server/grunzel-server"), "--seed", "5",
+        server = start([os.path.join(build, "standin/server/grunzel-server"), "--seed", "5",
                         "--log", os.path.join(work, "server.log")], stdout=subprocess.PIPE, text=True)
         line = server.stdout.readline().strip()
         port = int(re.match(r"listening on 127\.0\.0\.1:(\d+)", line).group(1))

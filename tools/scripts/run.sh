@@ -54,7 +54,7 @@ cp "$build/frontend/qt/trufflo" "$work/trufflo"
 if [ $sim -eq 1 ]; then
   args=(--platform sim --seed "$seed")
 else
-  "$build/grunzel/server/grunzel-server" --port 0 --seed "$seed" >"$work/server.out" 2>&1 &
+  "$build/standin/server/grunzel-server" --port 0 --seed "$seed" >"$work/server.out" 2>&1 &
   pids+=($!)
   for _ in $(seq 50); do grep -q '^listening on' "$work/server.out" && break; sleep 0.2; done
   base="http://$(sed -n 's/^listening on //p' "$work/server.out" | head -n 1)"

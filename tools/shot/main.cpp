@@ -11,8 +11,8 @@
 #include <cstdlib>
 #include <string>
 
-#include "common/png_writer.h"
-#include "platform/loader.h"
+#include "tools/png/png_writer.h"
+#include "platform/loader/loader.h"
 
 namespace {
 

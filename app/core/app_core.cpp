@@ -1,0 +1,117 @@
+#include "app/core/app_core.h"
+
+#include "game/screen/window_finder.h"
+
+namespace trufflo {
+
+/// The controller's view of the game screen.
+class AppCore::ScreenPort final : public GameScreenPort {
+ public:
+  explicit ScreenPort(GameScreen& screen) : screen_(screen) {}
+  void SetObserver(Observer observer) { observer_ = std::move(observer); }
+  bool LocateGame() override { return screen_.LocateGame(); }
+  bool HasGameWindow() override { return screen_.HasGameWindow(); }
+  bool IsGameValid() override { return screen_.IsGameValid(); }
+  bool IsGameForeground() override { return screen_.IsGameForeground(); }
+  void BringGameToFront() override { screen_.BringGameToFront(); }
+  bool IsZoomResetPending() override { return screen_.IsZoomResetPending(); }
+  BoardString ReadBoard() override {
+    BoardString board = screen_.ReadBoard();
+    if (observer_.boardRead) observer_.boardRead(board);
+    return board;
+  }
+  bool PlayActions(const ActionList& actions) override {
+    if (observer_.beforePlay) observer_.beforePlay(actions);
+    const bool ready = screen_.PlayActions(actions);
+    if (observer_.afterPlay) observer_.afterPlay(actions);
+    return ready;
+  }
+  int ReadTokenCount() override { return Told("tokens", screen_.ReadTokenCount()); }
+  int ReadLastWin() override { return Told("last win", screen_.ReadLastWin()); }
+  int ReadAward() override { return Told("award", screen_.ReadAward()); }
+  bool LeftThirdFlag() override { return screen_.LeftThirdFlag(); }
+
+ private:
+  int Told(const char* what, int value) {
+    if (observer_.numberRead) observer_.numberRead(what, value);
+    return value;
+  }
+
+  GameScreen& screen_;
+  Observer observer_;
+};
+
+/// The controller's view of the desktop: the user's pointer and button, and
+/// the support library's bug-report window.
+class AppCore::DesktopAdapter final : public DesktopPort {
+ public:
+  DesktopAdapter(Platform& platform, std::function<bool(Point)> isAutoPlayButtonAt)
+      : platform_(platform), isAutoPlayButtonAt_(std::move(isAutoPlayButtonAt)) {}
+  bool IsPrimaryButtonDown() override { return trufflo::IsPrimaryButtonDown(platform_.GetInput()); }
+  Point CursorPos() override { return platform_.GetInput().CursorPos(); }
+  void SetCursorPos(Point screen) override { platform_.GetInput().SetCursorPos(screen); }
+  bool IsAutoPlayButtonAt(Point screen) override { return isAutoPlayButtonAt_ && isAutoPlayButtonAt_(screen); }
+  bool IsBugReportWindowOpen() override {
+    WindowSystem& windows = platform_.GetWindows();
+    const std::string& reportClass = windows.ClassLists().bugReportClass;
+    if (reportClass.empty()) return false;
+    for (const WindowId w : windows.TopLevelWindows())
+      if (windows.ClassName(w) == reportClass && windows.Title(w) == kBugReportTitle) return true;
+    return false;
+  }
+
+ private:
+  Platform& platform_;
+  std::function<bool(Point)> isAutoPlayButtonAt_;
+};
+
+/// The controller's view of the display panel.
+class AppCore::PanelPort final : public DisplayPanelPort {
+ public:
+  explicit PanelPort(PalloDisplay& panel) : panel_(panel) {}
+  void SetBoard(const BoardString& board) override { panel_.SetBoard(board); }
+  void ShowActions(const ActionList& actions) override { panel_.ShowActions(actions); }
+
+ private:
+  PalloDisplay& panel_;
+};
+
+AppCore::AppCore(const Options& options)
+    : platform_(options.platform),
+      settings_(options.settings),
+      window_(options.window),
+      model_(options.model != nullptr ? *options.model : SharedGameModel()),
+      engine_(std::make_unique<Engine>(model_, options.random, options.engineLauncher)),
+      screen_(std::make_unique<GameScreen>(platform_, settings_, model_)),
+      panel_(std::make_unique<PalloDisplay>(settings_, [this] { return engine_->ChosenMove(); })),
+      screenPort_(std::make_unique<ScreenPort>(*screen_)),
+      panelPort_(std::make_unique<PanelPort>(*panel_)),
+      desktop_(std::make_unique<DesktopAdapter>(platform_, options.isAutoPlayButtonAt)),
+      statistics_(std::make_unique<Statistics>(*screenPort_, window_)) {
+  timers_ = options.timers(*this);
+  controller_ = std::make_unique<PlayController>(PlayController::Parts{
+      *engine_, settings_, *screenPort_, *panelPort_, window_, *desktop_, *timers_, platform_.GetClock(), *statistics_});
+  screen_->SetOwnWindow(options.ownWindow);
+  PlayContext play;
+  play.autoPlay = [this] { return controller_->IsAutoPlay(); };
+  play.oneMoveMode = [this] { return controller_->IsOneMoveMode(); };
+  play.chosenMove = [this] { return engine_->ChosenMove(); };
+  play.pump = timers_.get();
+  play.random = options.random;
+  screen_->SetPlayContext(std::move(play));
+}
+
+AppCore::~AppCore() {
+  // Timers first: nothing may tick into parts that are going away.
+  controller_.reset();
+  timers_.reset();
+}
+
+void AppCore::SetObserver(Observer observer) { screenPort_->SetObserver(std::move(observer)); }
+
+void AppCore::Start() {
+  statistics_->ShowCounters();
+  controller_->Start();
+}
+
+}  // namespace trufflo

@@ -1,0 +1,108 @@
+#pragma once
+// The whole program without its window: the play controller, the engine, the
+// game screen, the statistics and the display panel, wired together
+// through the ports, on one platform. A frontend adds its window (a
+// MainWindowPort), its timers and its event loop; the command-line runner
+// and the tests add a headless window and virtual-time timers.
+#include <functional>
+#include <memory>
+
+#include "app/control/play_controller.h"
+#include "app/control/ports.h"
+#include "app/control/statistics.h"
+#include "game/screen/game_screen.h"
+#include "platform/platform.h"
+#include "platform/timers.h"
+#include "recog/engine.h"
+#include "ui/panel/pallo_display.h"
+#include "ui/settings/settings.h"
+
+namespace trufflo {
+
+/// The title of the support library's bug-report window, which pauses the
+/// heartbeat (its class is the window system's, `WindowClassLists::bugReportClass`).
+inline constexpr const char* kBugReportTitle = "Send Bug Report";
+
+class AppCore final : public TimerSink {
+ public:
+  /// Told what the program reads and plays, for logs and tests; any part may be empty.
+  struct Observer {
+    /// After every board reading, with the string read.
+    std::function<void(const BoardString&)> boardRead;
+    /// After every number reading ("tokens", "last win", "award"), with the number.
+    std::function<void(const char* what, int value)> numberRead;
+    /// Right before and right after an action list is played.
+    std::function<void(const ActionList&)> beforePlay;
+    std::function<void(const ActionList&)> afterPlay;
+  };
+
+  /// Makes the timer host the program's timers run on, ticking `sink`.
+  using TimerHostFactory = std::function<std::unique_ptr<TimerHost>(TimerSink& sink)>;
+
+  struct Options {
+    Platform& platform;
+    /// The user's settings (AppSettings() in the program).
+    Settings& settings;
+    /// The main window's looks and layout.
+    MainWindowPort& window;
+    TimerHostFactory timers;
+    /// The program's own main window, never taken for the game.
+    WindowId ownWindow = kNoWindow;
+    /// Whether a screen point lies on the AutoPlay button (none without a window).
+    std::function<bool(Point screen)> isAutoPlayButtonAt;
+    /// The pseudo-random source of the engine's picks and the click points; std::rand when empty.
+    Engine::RandomSource random;
+    /// How the engine runs its search (a thread of its own when empty).
+    Engine::WorkerLauncher engineLauncher;
+    /// The shared game model (the program's one by default).
+    GameModel* model = nullptr;
+  };
+
+  explicit AppCore(const Options& options);
+  ~AppCore() override;
+  AppCore(const AppCore&) = delete;
+  AppCore& operator=(const AppCore&) = delete;
+
+  /// What the main window's initialisation does beyond its own looks: the
+  /// first counter texts, then the heartbeat and the clock's one-shot.
+  void Start();
+
+  /// The four buttons.
+  void OnAutoPlay() { controller_->OnAutoPlay(); }
+  void OnShowHint() { controller_->OnShowHint(); }
+  void OnPlayHint() { controller_->OnPlayHint(); }
+  void OnCollapse() { controller_->OnCollapse(); }
+  /// Every timer tick of the main window.
+  void OnTimer(int id) override { controller_->OnTimer(id); }
+
+  void SetObserver(Observer observer);
+
+  PlayController& Controller() { return *controller_; }
+  Engine& GetEngine() { return *engine_; }
+  GameScreen& Screen() { return *screen_; }
+  Statistics& GetStatistics() { return *statistics_; }
+  PalloDisplay& Panel() { return *panel_; }
+  TimerHost& Timers() { return *timers_; }
+  Settings& GetSettings() { return settings_; }
+
+ private:
+  class ScreenPort;
+  class PanelPort;
+  class DesktopAdapter;
+
+  Platform& platform_;
+  Settings& settings_;
+  MainWindowPort& window_;
+  GameModel& model_;
+  std::unique_ptr<Engine> engine_;
+  std::unique_ptr<GameScreen> screen_;
+  std::unique_ptr<PalloDisplay> panel_;
+  std::unique_ptr<ScreenPort> screenPort_;
+  std::unique_ptr<PanelPort> panelPort_;
+  std::unique_ptr<DesktopAdapter> desktop_;
+  std::unique_ptr<Statistics> statistics_;
+  std::unique_ptr<TimerHost> timers_;
+  std::unique_ptr<PlayController> controller_;
+};
+
+}  // namespace trufflo

@@ -1,0 +1,321 @@
+#include "game/screen/game_screen.h"
+
+#include "game/pixels/matching.h"
+#include "game/screen/window_finder.h"
+#include "platform/platform.h"
+
+namespace trufflo {
+
+namespace {
+
+/// An anchor picture, the tolerance it is searched at and the screen kind it marks.
+struct Anchor {
+  int id;
+  int tolerance;
+  int kind;
+};
+
+/// The play-again panel's frame pictures (screen kind 5), in search order.
+constexpr int kPanelAnchors[] = {998, 997, 996};
+constexpr int kPanelTolerance = 35;
+constexpr int kPanelKind = 5;
+
+/// Every other screen's anchors, in search order; the first found wins.
+constexpr Anchor kScreenAnchors[] = {{994, 80, 1}, {184, 80, 2}, {182, 45, 3}, {157, 25, 4}, {194, 25, 4},
+                                     {171, 25, 6}, {205, 25, 6}, {173, 25, 7}, {174, 25, 7}};
+
+/// The home icon, searched loosely at the browser's right edge.
+constexpr int kHomeIcon = 988;
+constexpr int kHomeIconTolerance = 25;
+constexpr int kHomeIconMismatchPercent = 15;
+
+/// The origin search region of a phase; W and H the window's outer size.
+Rect PhaseRegion(int phase, int w, int h, Point last) {
+  switch (phase) {
+    case 1: return Rect{0, 0, w / 2, h / 2};
+    case 2: return Rect{w / 2, 0, w, h / 2};
+    case 3: return Rect{0, h / 2, w / 2, h};
+    case 4: return Rect{w / 2, h / 2, w, h};
+    case 5: return Rect{w / 2 - 30, 0, w / 2 + 30, h};
+    case 6: return Rect{0, h / 2 - 30, w, h / 2 + 30};
+    default: return Rect{last.x - 25, last.y - 25, last.x + 25, last.y + 25};
+  }
+}
+
+/// The wanted height of a page area that starts at different heights above
+/// the game page (the store-app browser's, or a client area holding the
+/// browser's bars): it reaches 520 pixels below the home icon's centre.
+/// `homeIcon` is in window coordinates of the window whose outer rectangle
+/// is `outer`; `area` is on the screen.
+int HomeIconPageHeight(Point homeIcon, const Rect& outer, const Rect& area) {
+  return homeIcon.y + outer.top - area.top + 520;
+}
+
+}  // namespace
+
+LocateState& GameLocateState() {
+  static LocateState state;
+  return state;
+}
+
+ReaderState& BoardReaderState() {
+  static ReaderState state;
+  return state;
+}
+
+void ForgetGameScreenState() {
+  GameLocateState() = LocateState{};
+  BoardReaderState() = ReaderState{};
+  ReleaseFrameSnapshot();
+  SetMatchTolerance(0);
+}
+
+GameScreen::GameScreen(Platform& platform, const Settings& settings, GameModel& model)
+    : platform_(platform), settings_(settings), model_(model), textRecog_(platform) {}
+
+GameScreen::~GameScreen() { ReleaseFrameSnapshot(); }
+
+bool GameScreen::IsGameValid() const { return gameWindow_ != kNoWindow && origin_.x != 0 && origin_.y != 0; }
+
+bool GameScreen::IsGameForeground() {
+  return IsGameValid() && platform_.GetWindows().ForegroundWindow() == gameWindow_;
+}
+
+void GameScreen::BringGameToFront() { platform_.GetWindows().SetForegroundWindow(gameWindow_); }
+
+bool GameScreen::IsZoomResetPending() const { return GameLocateState().zoomResetPending; }
+
+int GameScreen::ScreenKind() const { return GameLocateState().screenKind; }
+
+bool GameScreen::LeftThirdFlag() const { return GameLocateState().leftThirdFlag; }
+
+void GameScreen::ComputeControlRects() {
+  controlRects_.fill(kUnplacedControl);
+  const int ox = origin_.x;
+  const int oy = origin_.y;
+  controlRects_[0] = Rect{ox - 9, oy + 71, ox + 106, oy + 110};
+  controlRects_[1] = Rect{ox + 90, oy + 117, ox + 310, oy + 209};
+  controlRects_[2] = Rect{ox - 160, oy - 92, ox - 112, oy - 60};
+  controlRects_[3] = Rect{ox - 69, oy + 5, ox - 1, oy + 32};
+  controlRects_[4] = Rect{ox - 152, oy + 4, ox - 88, oy + 33};
+  controlRects_[5] = Rect{ox - 238, oy + 5, ox - 174, oy + 33};
+  controlRects_[6] = Rect{ox + 19, oy + 2, ox + 101, oy + 31};
+  controlRects_[7] = Rect{ox - 168, oy - 163, ox - 88, oy - 132};
+  controlRects_[8] = Rect{ox - 24, oy - 21, ox + 96, oy + 24};
+  controlRects_[9] = Rect{ox - 53, oy - 60, ox + 227, oy + 66};
+  controlRects_[11] = Rect{ox + 80, oy - 275, ox + 90, oy - 265};
+  controlRects_[12] = Rect{ox + 81, oy - 328, ox + 91, oy - 318};
+  controlRects_[13] = Rect{ox + 83, oy - 381, ox + 93, oy - 371};
+  model_.haloPoint = Point{ox + 99, oy - 284};
+}
+
+bool GameScreen::FindGameWindow() {
+  WindowSystem& windows = platform_.GetWindows();
+  LocateState& state = GameLocateState();
+  const WindowId desktop = windows.DesktopWindow();
+  gameWindow_ = kNoWindow;
+
+  const WindowId cached = state.cachedGameWindow;
+  if (cached != kNoWindow && cached != desktop && windows.IsWindow(cached) && windows.IsVisible(cached) &&
+      !windows.IsMinimised(cached)) {
+    gameWindow_ = cached;
+    return true;
+  }
+
+  std::vector<WindowId> candidates;
+  CollectCandidateWindows(windows, candidates);
+  const bool knownOrigin = origin_.x != 0 || origin_.y != 0;
+  for (const WindowId w : candidates) {
+    if (w == ownWindow_ || w == desktop) continue;
+    gameWindow_ = w;
+    if (knownOrigin && state.cachedGameWindow == kNoWindow) {
+      // The game was seen in this window: it is the game window only if the
+      // game's pixels are really this window's (not covered by another).
+      const Point at = WindowToScreen(windows, w, origin_);
+      if (TopLevelAncestor(windows, windows.WindowAtPoint(at)) == w) state.cachedGameWindow = w;
+    }
+    if (knownOrigin && state.cachedGameWindow != w) {
+      state.cachedGameWindow = kNoWindow;
+      gameWindow_ = kNoWindow;
+      return false;
+    }
+    break;
+  }
+  return gameWindow_ != kNoWindow;
+}
+
+bool GameScreen::IsBrowserOf(WindowId w, const std::vector<std::string>& classes) {
+  WindowSystem& windows = platform_.GetWindows();
+  const WindowClassLists& lists = windows.ClassLists();
+  const std::string cls = ReadClassName(windows, w);
+  if (ContainsAny(cls, classes)) return true;
+  return !lists.appFrameClass.empty() && cls.find(lists.appFrameClass) != std::string::npos &&
+         FindChildByTitle(windows, w, lists.appFrameBrowserTitle, false) != kNoWindow;
+}
+
+void GameScreen::ShapeWindow(const LocateState& state) {
+  WindowSystem& windows = platform_.GetWindows();
+  const WindowClassLists& lists = windows.ClassLists();
+  Rect outer;
+  if (!windows.OuterRect(gameWindow_, outer)) return;
+  WindowId page = kNoWindow;
+  for (const std::string& cls : lists.pageAreaClasses) {
+    page = FindChildByClass(windows, gameWindow_, cls, false);
+    if (page != kNoWindow) break;
+  }
+  int wantedHeight = kGamePageHeight;
+  Rect area;
+  if (page != kNoWindow) {
+    if (!windows.OuterRect(page, area)) return;
+  } else if (ContainsAny(ReadClassName(windows, gameWindow_), lists.clientPageAreaClasses)) {
+    // A browser that is one native window: the page lies in its client area,
+    // below bars of the browser's own.
+    if (!windows.ClientRect(gameWindow_, area)) return;
+    wantedHeight = HomeIconPageHeight(state.homeIconPos, outer, area);
+  } else {
+    if (lists.appPageAreaClass.empty()) return;
+    page = FindChildByClass(windows, gameWindow_, lists.appPageAreaClass, false);
+    if (page == kNoWindow || !windows.OuterRect(page, area)) return;
+    wantedHeight = HomeIconPageHeight(state.homeIconPos, outer, area);
+  }
+  const int W = outer.Width();
+  const int H = outer.Height();
+  const int w = area.Width();
+  const int h = area.Height();
+  if (h != wantedHeight) {
+    windows.ResizeWindow(gameWindow_, W - w + kGamePageWidth + 5, H - h + wantedHeight);
+  } else if (w != kGamePageWidth) {
+    windows.ResizeWindow(gameWindow_, W - w + kGamePageWidth, H);
+  }
+}
+
+void GameScreen::KeepBrowserInShape(LocateState& state) {
+  WindowSystem& windows = platform_.GetWindows();
+  const WindowClassLists& lists = windows.ClassLists();
+  const std::uint32_t now = platform_.GetClock().TickCount();
+  if (state.zoomResetPending && windows.ForegroundWindow() == gameWindow_ &&
+      now - state.windowSeenTick >= kZoomResetDelayMs) {
+    state.zoomResetPending = false;
+    if (IsBrowserOf(gameWindow_, lists.zoomResetClasses)) {
+      // The browsers' shortcut for "actual size".
+      InputSynth& input = platform_.GetInput();
+      input.SendKey(KeyCode::Control, true);
+      input.SendKey(KeyCode::Digit0, true);
+      input.SendKey(KeyCode::Digit0, false);
+      input.SendKey(KeyCode::Control, false);
+    }
+    return;
+  }
+  if (state.homeIconSeen && windows.IsWindow(gameWindow_) && IsBrowserOf(gameWindow_, lists.shapedClasses)) {
+    ShapeWindow(state);
+  }
+}
+
+bool GameScreen::PanelConfirmed(Point m) {
+  const WindowId w = gameWindow_;
+  const auto count = [&](Colour c, int l, int t, int r, int b, int tolerance) {
+    return CountColourInRegion(platform_, w, c, l, t, r, b, tolerance);
+  };
+  // The dark band that holds the PLAY AGAIN text, beside the frame.
+  const bool band = count(MakeColour(0x21, 0x21, 0x21), m.x + 35, m.y - 8, m.x + 140, m.y + 10, 5) >= 50 ||
+                    count(MakeColour(0, 0, 0), m.x + 35, m.y - 8, m.x + 140, m.y + 10, 5) >= 50;
+  if (!band) return false;
+  // The orange frame below or above the anchor.
+  const Colour orange = MakeColour(0xFF, 0x96, 0x00);
+  return count(orange, m.x + 20, m.y + 12, m.x + 30, m.y + 28, 35) >= 10 ||
+         count(orange, m.x + 20, m.y - 23, m.x + 30, m.y - 7, 35) >= 10;
+}
+
+int GameScreen::SearchAnchors(LocateState& state, const Rect& region) {
+  const int width = state.currentWindowRect.Width();
+  Point m;
+  {
+    ScopedMatchTolerance tolerance(kPanelTolerance);
+    state.leftThirdFlag = false;
+    for (const int id : kPanelAnchors) {
+      if (!FindTemplateInRegion(platform_, gameWindow_, id, m, region.left, region.top, region.right, region.bottom))
+        continue;
+      state.lastMatch = m;
+      if (PanelConfirmed(m)) {
+        if (m.x < width / 3) state.leftThirdFlag = true;
+        return kPanelKind;
+      }
+      break;  // a panel look-alike: the other screens are searched next
+    }
+  }
+  for (const Anchor& a : kScreenAnchors) {
+    ScopedMatchTolerance tolerance(a.tolerance);
+    if (FindTemplateInRegion(platform_, gameWindow_, a.id, m, region.left, region.top, region.right, region.bottom)) {
+      state.lastMatch = m;
+      return a.kind;
+    }
+  }
+  return 0;
+}
+
+bool GameScreen::LocateGame() {
+  WindowSystem& windows = platform_.GetWindows();
+  LocateState& state = GameLocateState();
+  state.screenKind = 0;
+  if (IsPrimaryButtonDown(platform_.GetInput())) return state.located;
+
+  if (!FindGameWindow()) {
+    state.located = false;
+    origin_ = Point{0, 0};
+    return false;
+  }
+
+  const std::uint32_t now = platform_.GetClock().TickCount();
+  if (!windows.OuterRect(gameWindow_, state.currentWindowRect)) state.currentWindowRect = Rect{};
+  if (state.currentWindowRect.Width() != state.previousWindowRect.Width() ||
+      state.currentWindowRect.Height() != state.previousWindowRect.Height()) {
+    state.located = false;
+  }
+  state.previousWindowRect = state.currentWindowRect;
+  if (!state.started) {
+    state.started = true;
+    state.windowSeenTick = now;
+  }
+  if (gameWindow_ != state.previousGameWindow) {
+    state.located = false;
+    if (gameWindow_ != kNoWindow) {
+      state.zoomResetPending = true;
+      state.windowSeenTick = now;
+    }
+  }
+
+  KeepBrowserInShape(state);
+
+  state.previousGameWindow = gameWindow_;
+  if (++state.searchPhase >= 7) state.searchPhase = 1;
+  if (state.located) state.searchPhase = 7;
+
+  const int W = state.currentWindowRect.Width();
+  const int H = state.currentWindowRect.Height();
+  const Rect region = PhaseRegion(state.searchPhase, W, H, state.lastMatch);
+
+  CaptureFrameSnapshot(platform_, gameWindow_);
+
+  {
+    ScopedMatchTolerance tolerance(kHomeIconTolerance);
+    Point icon;
+    state.homeIconSeen =
+        FindTemplateLooseInRegion(platform_, gameWindow_, kHomeIcon, icon, W - 55, 70, W, 375, kHomeIconMismatchPercent);
+    if (state.homeIconSeen) state.homeIconPos = icon;
+  }
+
+  const int kind = SearchAnchors(state, region);
+  SetMatchTolerance(0);
+  if (kind == 0) {
+    origin_ = Point{0, 0};
+    state.located = false;
+    return false;
+  }
+  origin_ = state.lastMatch;
+  ComputeControlRects();
+  state.screenKind = kind;
+  state.located = true;
+  return true;
+}
+
+}  // namespace trufflo

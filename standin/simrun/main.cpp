@@ -1,0 +1,212 @@
+// trufflo-sim: Trufflo playing the stand-in game on the simulated desktop in
+// virtual time. It starts the program beside a browser showing the game,
+// presses AutoPlay, plays until the program has counted the spins asked for
+// (or the time limit), and prints the statistics, what the game says of
+// itself, and a short log. Hours of play take seconds.
+//
+//   trufflo-sim [--spins N] [--seed S] [--speed K] [--family chrome|mozilla|ie|edge]
+//               [--play-again on|off] [--hours H] [--log N] [--threads]
+//               [--png DIR] [--png-every N] [--soak]
+//
+// --soak prints every 1,000 spins the virtual time and the process's resident
+// memory, and fails (exit status 1) when the game stays unchanged through
+// many AutoPlay steps in a row: a stuck program.
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <string>
+
+#include "standin/game/game.h"
+#include "standin/truth/game_names.h"
+#include "standin/simrun/sim_session.h"
+#include "standin/truth/statistics_record.h"
+
+namespace {
+
+using trufflo::simrun::PlayRecord;
+using trufflo::simrun::SessionOptions;
+using trufflo::simrun::SimSession;
+using trufflo::truth::ScreenName;
+
+/// AutoPlay steps in a row that may leave the game as it was before a
+/// program counts as stuck: every screen is left, and every spin ends,
+/// long before.
+constexpr int kStuckPlays = 60;
+
+struct Args {
+  bool soak = false;
+  int spins = 100;
+  SessionOptions session;
+  double hours = 24.0;
+  int logLines = 20;
+  std::string pngDir;
+  int pngEvery = 0;
+};
+
+int Usage() {
+  std::fprintf(stderr,
+               "usage: trufflo-sim [--spins N] [--seed S] [--speed 1..10] [--family chrome|mozilla|ie|edge]\n"
+               "                   [--play-again on|off] [--hours H] [--log N] [--threads] [--png DIR] "
+               "[--png-every N] [--soak]\n");
+  return 2;
+}
+
+bool ParseInt(const char* text, long long low, long long high, long long& out) {
+  char* end = nullptr;
+  const long long v = std::strtoll(text, &end, 10);
+  if (end == text || *end != '\0' || v < low || v > high) return false;
+  out = v;
+  return true;
+}
+
+bool Parse(int argc, char** argv, Args& a) {
+  for (int i = 1; i < argc; ++i) {
+    const std::string opt = argv[i];
+    if (opt == "--threads") {
+      a.session.engineThread = true;
+      continue;
+    }
+    if (opt == "--soak") {
+      a.soak = true;
+      continue;
+    }
+    if (i + 1 >= argc) return false;
+    const char* value = argv[++i];
+    long long n = 0;
+    if (opt == "--spins" && ParseInt(value, 1, 100000000, n)) {
+      a.spins = static_cast<int>(n);
+    } else if (opt == "--seed" && ParseInt(value, 0, 0x7FFFFFFFFFFFFFFFll, n)) {
+      a.session.seed = static_cast<std::uint64_t>(n);
+    } else if (opt == "--speed" && ParseInt(value, 1, 10, n)) {
+      a.session.settings.PlaySpeed = static_cast<int>(n);
+    } else if (opt == "--hours") {
+      char* end = nullptr;
+      a.hours = std::strtod(value, &end);
+      if (end == value || *end != '\0' || !(a.hours > 0) || a.hours > 10000) return false;
+    } else if (opt == "--log" && ParseInt(value, 0, 1000000, n)) {
+      a.logLines = static_cast<int>(n);
+    } else if (opt == "--png") {
+      a.pngDir = value;
+    } else if (opt == "--png-every" && ParseInt(value, 1, 100000000, n)) {
+      a.pngEvery = static_cast<int>(n);
+    } else if (opt == "--play-again" && (std::strcmp(value, "on") == 0 || std::strcmp(value, "off") == 0)) {
+      a.session.settings.AlwaysPlayAgain = std::strcmp(value, "on") == 0;
+    } else if (opt == "--family") {
+      const std::string f = value;
+      using trufflo::sim::BrowserFamily;
+      if (f == "chrome") a.session.browser.family = BrowserFamily::Chrome;
+      else if (f == "mozilla") a.session.browser.family = BrowserFamily::Mozilla;
+      else if (f == "ie") a.session.browser.family = BrowserFamily::InternetExplorer;
+      else if (f == "edge") a.session.browser.family = BrowserFamily::Edge;
+      else return false;
+    } else {
+      return false;
+    }
+  }
+  return true;
+}
+
+/// The resident memory of this process in KiB (0 where it cannot be read).
+long ResidentKiB() {
+  std::ifstream statm("/proc/self/statm");
+  long pages = 0;
+  long resident = 0;
+  if (!(statm >> pages >> resident)) return 0;
+  return resident * 4;
+}
+
+std::string Actions(const trufflo::ActionList& actions) {
+  std::string s;
+  for (int a : actions) s += (s.empty() ? "" : ",") + std::to_string(a);
+  return s.empty() ? "-" : s;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  Args a;
+  if (!Parse(argc, argv, a)) return Usage();
+  if (!a.pngDir.empty() && a.pngEvery == 0) a.pngEvery = 100;
+
+  if (a.soak) a.session.keepPlays = false;
+  SimSession s(a.session);
+  int logged = 0;
+  auto log = [&](const PlayRecord& r) {
+    if (logged >= a.logLines) return;
+    ++logged;
+    const auto& clicks = s.Game().Clicks();
+    std::string what;
+    for (std::size_t i = r.firstClick; i < r.endClick && i < clicks.size(); ++i)
+      what += (what.empty() ? "" : "; ") + clicks[i].effect;
+    std::printf("%9.1f s  %-16s played %-5s -> %s\n", static_cast<double>(r.timeMs) / 1000.0,
+                ScreenName(r.before.screen), Actions(r.actions).c_str(), what.empty() ? "(no click)" : what.c_str());
+  };
+
+  // A stuck program: the game's picture unchanged through many plays in a row.
+  std::uint64_t lastVersion = 0;
+  int unchanged = 0;
+  int longestUnchanged = 0;
+  bool stuck = false;
+  int gameSpins = 0;
+  long clicksLogged = 0;
+  s.SetPlayListener([&, log = std::move(log)](const PlayRecord& r) {
+    log(r);
+    const auto& clicks = s.Game().Clicks();
+    for (std::size_t i = r.firstClick; i < r.endClick && i < clicks.size(); ++i) {
+      ++clicksLogged;
+      if (trufflo::truth::IsSpinPress(clicks[i])) ++gameSpins;
+    }
+    const std::uint64_t v = s.Game().Version();
+    unchanged = v == lastVersion ? unchanged + 1 : 0;
+    lastVersion = v;
+    if (unchanged > longestUnchanged) longestUnchanged = unchanged;
+    if (unchanged >= kStuckPlays) stuck = true;
+  });
+
+  s.Start();
+  s.RunFor(1000);
+  s.PressAutoPlay();
+  int nextReport = 1000;
+  const auto limit = static_cast<std::uint64_t>(a.hours * 3600.0 * 1000.0);
+  int nextPng = a.pngEvery;
+  int pictures = 0;
+  const bool done = s.RunUntil(
+      [&] {
+        const int spins = s.Core().GetStatistics().Spins();
+        if (!a.pngDir.empty() && spins >= nextPng) {
+          const std::string path = a.pngDir + "/screen_" + std::to_string(spins) + ".png";
+          if (s.SaveScreenPng(path)) ++pictures;
+          nextPng += a.pngEvery;
+        }
+        if (a.soak && spins >= nextReport) {
+          std::printf("%8d spins  %8.1f min virtual  resident %ld KiB\n", spins,
+                      static_cast<double>(s.Now()) / 60000.0, ResidentKiB());
+          std::fflush(stdout);
+          nextReport += 1000;
+          s.Game().ForgetClicks();
+        }
+        return spins >= a.spins || !s.Core().Controller().IsAutoPlay() || stuck;
+      },
+      limit, 1000);
+
+  const grunzel::GameState g = s.Game().State();
+  std::printf("\nvirtual time %.1f min, AutoPlay %s\n", static_cast<double>(s.Now()) / 60000.0,
+              s.Core().Controller().IsAutoPlay() ? "running" : "stopped");
+  std::printf("program: %s  %s  %s  (status \"%s\")\n", s.Window().StatusText(2).c_str(),
+              s.Window().StatusText(3).c_str(), s.Window().StatusText(4).c_str(), s.Window().StatusText(0).c_str());
+  std::printf("game:    game %d, %s, tokens %lld, %d spins pressed, %ld clicks\n", g.gameNumber,
+              ScreenName(g.screen), static_cast<long long>(g.tokens), gameSpins, clicksLogged);
+  if (!a.soak) std::printf("plays:   %zu action lists\n", s.Plays().size());
+  if (pictures > 0) std::printf("pictures: %d in %s\n", pictures, a.pngDir.c_str());
+  if (!done) std::printf("stopped at the time limit before %d spins\n", a.spins);
+  if (a.soak) {
+    std::printf("soak: longest run of plays without a change of the game: %d (stuck at %d)\n", longestUnchanged,
+                kStuckPlays);
+    if (stuck || !done || s.Core().GetStatistics().Spins() < a.spins) {
+      std::printf("soak FAILED: %s\n", stuck ? "the program is stuck" : "the spins were not reached");
+      return 1;
+    }
+  }
+  return 0;
+}

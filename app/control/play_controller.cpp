@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "platform/log.h"
+
 namespace trufflo {
 
 namespace {
@@ -56,8 +58,12 @@ void PlayController::StopAutoPlay() {
 // ---------------------------------------------------------------- commands
 
 void PlayController::OnAutoPlay() {
-  if (!autoPlay_ && !screen_.LocateGame()) return;
+  if (!autoPlay_ && !screen_.LocateGame()) {
+    Log().Write("play", "AutoPlay not started: the game is not found");
+    return;
+  }
   autoPlay_ = !autoPlay_;
+  Log().Write("play", autoPlay_ ? (oneMoveMode_ ? "one move starts" : "AutoPlay starts") : "AutoPlay stops");
   if (autoPlay_ && !oneMoveMode_) {
     // Out of the way of the game's buttons, which the user just clicked beside.
     const Point p = desktop_.CursorPos();
@@ -243,7 +249,10 @@ void PlayController::CheckHoldToStop() {
     // Unsigned difference: the tick count wraps after 49.7 days.
     if (static_cast<std::uint32_t>(now - holdTracker_.lastMoveTick) >= kHoldToStopMs) {
       // Over the AutoPlay button the button's own click does the stopping.
-      if (!desktop_.IsAutoPlayButtonAt(desktop_.CursorPos())) StopAutoPlay();
+      if (!desktop_.IsAutoPlayButtonAt(desktop_.CursorPos())) {
+        Log().Write("play", "the user held the mouse button still: AutoPlay stops");
+        StopAutoPlay();
+      }
     }
   } else {
     holdTracker_.lastMoveTick = now;
@@ -255,6 +264,7 @@ void PlayController::PlayStep() {
   statistics_.UpdateStatistics(board);
   display_.SetBoard(board);
   if (!settings_.AlwaysPlayAgain && OffersNextGame(board)) {
+    Log().Write("play", "the game is over and AlwaysPlayAgain is off: AutoPlay stops");
     StopAutoPlay();
     return;
   }

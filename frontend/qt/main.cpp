@@ -2,87 +2,121 @@
 // application's: when it closes, the program ends.
 //
 //   trufflo [--platform x11|sim|null] [--seed S] [--autoplay] [--snapshot FILE --after MS]
-//           [--report FILE]
+//           [--report FILE] [--verbose] [--help] [--version]
 //
 // --autoplay presses AutoPlay once the game is found; --snapshot saves a
 // picture of the window after MS milliseconds and ends the program (for
 // demos and checks without a person at the screen). --report keeps FILE
 // up to date (every second and at the end) with the status fields and, on
 // the simulated desktop, the stand-in game's own record of the play.
+// --verbose turns the diagnostic log on (standard error).
 //
 // The platform is the desktop the program looks at and plays on: by default
 // the one it runs on (X11); "sim" is a simulated desktop with the stand-in
-// game in a browser, for where no real game is at hand.
+// game in a browser, for where no real game is at hand (builds with the
+// demo only).
 #include <QApplication>
+#include <QCommandLineParser>
 #include <QGuiApplication>
+#include <QMessageBox>
 #include <QTimer>
 #include <algorithm>
 #include <cstdio>
-#include <cstdlib>
-#include <cstring>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "app/control/program_report.h"
-#include "standin/bridge/sim_page.h"
 #include "frontend/qt/main_window.h"
 #include "frontend/qt/program_options.h"
 #include "platform/loader/loader.h"
-#include "frontend/qt/demo/sim_screen_view.h"
-#include "frontend/qt/demo/sim_world.h"
+#include "platform/log.h"
 #include "ui/settings/paths.h"
+#include "ui/settings/settings.h"
+#ifdef TRUFFLO_DEMO
+#include "frontend/qt/demo/sim_demo.h"
+#endif
 
 namespace {
 
 struct Args {
-  /// Empty: the desktop the program runs on (X11 where built for it), or the
-  /// simulated one where there is none.
+  /// Empty: the desktop the program runs on.
   std::string platform;
   std::uint64_t seed = 1;
   bool autoplay = false;
   std::string snapshot;
   int afterMs = 5000;
   std::string report;
+  bool verbose = false;
 };
 
-bool Parse(int argc, char** argv, Args& a) {
-  for (int i = 1; i < argc; ++i) {
-    const std::string opt = argv[i];
-    if (opt == "--autoplay") {
-      a.autoplay = true;
-      continue;
-    }
-    if (i + 1 >= argc) return false;
-    const char* value = argv[++i];
-    if (opt == "--platform") {
-      a.platform = value;
-    } else if (opt == "--snapshot") {
-      a.snapshot = value;
-    } else if (opt == "--report") {
-      a.report = value;
-    } else if (opt == "--after") {
-      char* end = nullptr;
-      const long ms = std::strtol(value, &end, 10);
-      if (end == value || *end != '\0' || ms < 0 || ms > 86400000) return false;
-      a.afterMs = static_cast<int>(ms);
-    } else if (opt == "--seed") {
-      char* end = nullptr;
-      a.seed = std::strtoull(value, &end, 10);
-      if (end == value || *end != '\0') return false;
-    } else {
-      return false;
-    }
+/// The options, or the exit code when the program ends here: 0 after
+/// --help or --version, 2 after an error (said on standard error).
+std::optional<int> Parse(const QStringList& arguments, Args& a) {
+  QCommandLineParser parser;
+  parser.setApplicationDescription("Plays the Grunzel game beside the browser it runs in.");
+  const QCommandLineOption help = parser.addHelpOption();
+  const QCommandLineOption version = parser.addVersionOption();
+  const QCommandLineOption platform("platform", "The desktop to play: x11, sim (the simulated demo) or null.",
+                                    "name");
+  const QCommandLineOption seed("seed", "The simulated demo's game (a number).", "S", "1");
+  const QCommandLineOption autoplay("autoplay", "Press AutoPlay once the game is found.");
+  const QCommandLineOption snapshot("snapshot", "Save a picture of the window to FILE, then end.", "FILE");
+  const QCommandLineOption after("after", "When to take the snapshot, in milliseconds.", "MS", "5000");
+  const QCommandLineOption report("report", "Keep the status fields in FILE (every second and at the end).",
+                                  "FILE");
+  const QCommandLineOption verbose("verbose", "Write the diagnostic log to standard error.");
+  parser.addOptions({platform, seed, autoplay, snapshot, after, report, verbose});
+  const auto fail = [&parser](const QString& error) {
+    std::fprintf(stderr, "trufflo: %s\n\n%s", qPrintable(error), qPrintable(parser.helpText()));
+    return 2;
+  };
+  if (!parser.parse(arguments)) return fail(parser.errorText());
+  // Qt's own options are not passed to it (see main): --help-all shows the same help.
+  if (parser.isSet(help) || parser.isSet("help-all")) {
+    std::fputs(qPrintable(parser.helpText()), stdout);
+    return 0;
   }
-  return true;
+  if (parser.isSet(version)) {
+    std::printf("trufflo %s\n", qPrintable(QCoreApplication::applicationVersion()));
+    return 0;
+  }
+  if (!parser.positionalArguments().isEmpty())
+    return fail("unexpected argument: " + parser.positionalArguments().first());
+  a.platform = parser.value(platform).toStdString();
+  a.autoplay = parser.isSet(autoplay);
+  a.snapshot = parser.value(snapshot).toStdString();
+  a.report = parser.value(report).toStdString();
+  a.verbose = parser.isSet(verbose);
+  bool ok = false;
+  const qulonglong s = parser.value(seed).toULongLong(&ok);
+  if (!ok) return fail("--seed wants a whole number, not \"" + parser.value(seed) + "\"");
+  a.seed = s;
+  const int ms = parser.value(after).toInt(&ok);
+  if (!ok || ms < 0 || ms > 86400000)
+    return fail("--after wants milliseconds from 0 to 86400000, not \"" + parser.value(after) + "\"");
+  a.afterMs = ms;
+  if (parser.isSet(after) && a.snapshot.empty()) return fail("--after goes with --snapshot");
+  return std::nullopt;
+}
+
+/// Tells the user why the program cannot start: on standard error, and in a
+/// message box where there is a screen to show one.
+int Refuse(const std::string& why) {
+  std::fprintf(stderr, "trufflo: %s\n", why.c_str());
+  const QString qpa = QGuiApplication::platformName();
+  if (qpa != "offscreen" && qpa != "minimal")
+    QMessageBox::critical(nullptr, "Trufflo", QString::fromStdString(why));
+  return 2;
 }
 
 /// Writes the report of --report: the shared lines, then where the buttons
 /// are and, on the simulated desktop, the stand-in game's own record.
-void WriteReport(const std::string& path, trufflo::qt::CBaseTemplateDlg& window, trufflo::qt::SimWorld* world) {
+template <typename Demo>
+void WriteReport(const std::string& path, trufflo::qt::CBaseTemplateDlg& window, const Demo* demo) {
   trufflo::ProgramReport report([&window](int field) { return window.StatusText(field).toStdString(); },
                                 window.Core().Controller().IsAutoPlay());
-  const auto line = [&report](const std::string& key, const std::string& value) { report.Add(key, value); };
   // Where a person (or a test) clicks the buttons: their rectangles on the screen.
   for (const auto& [id, key] : {std::pair{trufflo::kAutoPlayButton, "autoplay_button"},
                                 std::pair{trufflo::kCollapseButton, "collapse_button"},
@@ -91,71 +125,68 @@ void WriteReport(const std::string& path, trufflo::qt::CBaseTemplateDlg& window,
     const QWidget* button = window.Button(id);
     if (button == nullptr || !button->isVisible()) continue;
     const QPoint topLeft = button->mapToGlobal(QPoint(0, 0));
-    line(key, std::to_string(topLeft.x()) + " " + std::to_string(topLeft.y()) + " " + std::to_string(button->width()) +
-                  " " + std::to_string(button->height()));
+    report.Add(key, std::to_string(topLeft.x()) + " " + std::to_string(topLeft.y()) + " " +
+                        std::to_string(button->width()) + " " + std::to_string(button->height()));
   }
-  if (world != nullptr) {
-    const grunzel::Game& game = world->Page().GetGame();
-    int spinsPressed = 0;
-    for (const grunzel::ClickRecord& c : game.Clicks())
-      if (c.acted && c.target == grunzel::Target::Control && c.index == 6) ++spinsPressed;
-    line("game_clicks", std::to_string(game.Clicks().size()));
-    line("game_spins_pressed", std::to_string(spinsPressed));
-    line("record_spins", std::to_string(world->Record().Spins()));
-    line("record_best", std::to_string(world->Record().Best()));
-    line("record_tokens", std::to_string(world->Record().Tokens()));
-  }
+  if (demo != nullptr) demo->AddReportLines(report);
   if (!report.WriteTo(path)) std::fprintf(stderr, "trufflo: cannot write the report %s\n", path.c_str());
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  Args args;
-  const bool parsed = Parse(argc, argv, args);
-  // Qt reads "-platform" itself: it gets only the program's name.
+  // Qt reads "-platform" itself: it gets only the program's name, and the
+  // program's own options are read from argv here.
   int qtArgc = 1;
   QApplication app(qtArgc, argv);
   QApplication::setApplicationName("Trufflo");
-  if (!parsed) {
-    std::fprintf(stderr,
-                 "usage: trufflo [--platform x11|sim|null] [--seed S] [--autoplay] [--snapshot FILE --after MS] "
-                 "[--report FILE]\n");
-    return 2;
-  }
+  QApplication::setApplicationVersion(TRUFFLO_VERSION);
+  QStringList arguments;
+  for (int i = 0; i < argc; ++i) arguments << QString::fromLocal8Bit(argv[i]);
+  Args args;
+  if (const std::optional<int> exitCode = Parse(arguments, args)) return *exitCode;
+
+  const std::string directory = trufflo::GetAppDirectory();
+  const std::string iniPath = trufflo::MakeFullPath(directory, "Zembrik.ini");
+  trufflo::Log().SetEnabled(args.verbose || trufflo::DiagnosticsWanted(iniPath));
 
   if (args.platform.empty()) {
-    const std::vector<std::string> names = trufflo::PlatformNames();
-    const bool onX11 = QGuiApplication::platformName() == "xcb";
-    args.platform = onX11 && std::find(names.begin(), names.end(), "x11") != names.end() ? "x11" : "sim";
+    // The program plays the desktop it runs on; it does not put the demo in
+    // place of a desktop it cannot play.
+    const QString qpa = QGuiApplication::platformName();
+    if (qpa != "xcb")
+      return Refuse("Trufflo plays games on an X11 desktop, and this session's display is \"" + qpa.toStdString() +
+                    "\". Start it with --platform sim for the simulated demo.");
+    args.platform = "x11";
   }
-  std::unique_ptr<trufflo::qt::SimWorld> world;
-  std::unique_ptr<trufflo::qt::SimScreenView> view;
+  trufflo::LogLine("app", [&] { return "platform " + args.platform + " chosen"; });
+#ifdef TRUFFLO_DEMO
+  std::unique_ptr<trufflo::qt::SimDemo> demo;
+#else
+  // Stands in for the demo's type where the build has none.
+  struct NoDemo {
+    void AddReportLines(trufflo::ProgramReport&) const {}
+  };
+  std::unique_ptr<NoDemo> demo;
+#endif
   std::unique_ptr<trufflo::Platform> loaded;
   trufflo::Platform* platform = nullptr;
   if (args.platform == "sim") {
-    world = std::make_unique<trufflo::qt::SimWorld>(args.seed, trufflo::AppSettings());
-    platform = &world->Platform();
-    view = std::make_unique<trufflo::qt::SimScreenView>(world->Platform().Desktop());
-    view->show();
+#ifdef TRUFFLO_DEMO
+    demo = std::make_unique<trufflo::qt::SimDemo>(args.seed);
+    platform = &demo->GetPlatform();
+#else
+    return Refuse("this build of Trufflo has no simulated demo (--platform sim); it plays the desktop it runs on");
+#endif
   } else {
-    const std::vector<std::string> names = trufflo::PlatformNames();
-    if (std::find(names.begin(), names.end(), args.platform) == names.end()) {
-      std::string known = "sim";
-      for (const std::string& n : names) known += ", " + n;
-      std::fprintf(stderr, "trufflo: platform \"%s\" is not available in this build; it has: %s\n",
-                   args.platform.c_str(), known.c_str());
-      return 2;
-    }
-    loaded = trufflo::LoadPlatform(args.platform);
+    std::string error;
+    loaded = trufflo::LoadPlatform(args.platform, error);
+    if (!loaded) return Refuse(error);
     platform = loaded.get();
   }
 
-  const std::string directory = trufflo::GetAppDirectory();
-  trufflo::qt::CBaseTemplateDlg::Environment env{*platform, trufflo::AppSettings(),
-                                                  trufflo::MakeFullPath(directory, "Zembrik.ini"), directory,
+  trufflo::qt::CBaseTemplateDlg::Environment env{*platform, trufflo::AppSettings(), iniPath, directory,
                                                   trufflo::SupportPages{}, {}, {}};
-  const std::string iniPath = env.iniPath;
   env.runOptions = [platform, iniPath, directory](QWidget* parent) {
     trufflo::CProgramOptions::Services services;
     services.playSound = [platform](const std::string& path) { return platform->GetShell().PlaySoundFile(path); };
@@ -163,13 +194,13 @@ int main(int argc, char** argv) {
     trufflo::CProgramOptions dialog(trufflo::AppSettings(), iniPath, services, parent);
     return dialog.exec() == QDialog::Accepted;
   };
-  if (world) env.bugReportShown = [&world](bool open) { world->ShowBugReportWindow(open); };
+#ifdef TRUFFLO_DEMO
+  if (demo) demo->Wire(env);
+#endif
   trufflo::qt::CBaseTemplateDlg window(env);
-  if (world) {
-    trufflo::AppCore::Observer observer;
-    observer.boardRead = [&world](const trufflo::BoardString&) { world->Record().OnBoardRead(); };
-    window.Core().SetObserver(observer);
-  }
+#ifdef TRUFFLO_DEMO
+  if (demo) demo->Observe(window);
+#endif
   window.OnInitDialog();
   // The program lives exactly as long as its main window.
   QObject::connect(&window, &QDialog::finished, &app, &QApplication::quit);
@@ -189,10 +220,10 @@ int main(int argc, char** argv) {
   QTimer reportTimer;
   if (!args.report.empty()) {
     QObject::connect(&reportTimer, &QTimer::timeout, &window,
-                     [&] { WriteReport(args.report, window, world.get()); });
+                     [&] { WriteReport(args.report, window, demo.get()); });
     reportTimer.start(1000);
   }
   const int code = app.exec();
-  if (!args.report.empty()) WriteReport(args.report, window, world.get());
+  if (!args.report.empty()) WriteReport(args.report, window, demo.get());
   return code == 0 ? 0 : 1;
 }

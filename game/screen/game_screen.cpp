@@ -2,6 +2,7 @@
 
 #include "game/pixels/matching.h"
 #include "game/screen/window_finder.h"
+#include "platform/log.h"
 #include "platform/platform.h"
 
 namespace trufflo {
@@ -254,6 +255,23 @@ int GameScreen::SearchAnchors(LocateState& state, const Rect& region) {
 }
 
 bool GameScreen::LocateGame() {
+  const bool wasLocated = GameLocateState().located;
+  const WindowId wasWindow = gameWindow_;
+  const bool located = LocateGameStep();
+  // Only the changes: a located game is looked at several times a second.
+  if (located != wasLocated || (located && gameWindow_ != wasWindow)) {
+    LogLine("screen", [&] {
+      if (located)
+        return "game found in window " + std::to_string(gameWindow_) + " at " + std::to_string(origin_.x) + "," +
+               std::to_string(origin_.y) + " (screen kind " + std::to_string(GameLocateState().screenKind) + ")";
+      return std::string(gameWindow_ == kNoWindow ? "game lost: no browser window to look in"
+                                                  : "game lost: none of its screens is seen in the browser window");
+    });
+  }
+  return located;
+}
+
+bool GameScreen::LocateGameStep() {
   WindowSystem& windows = platform_.GetWindows();
   LocateState& state = GameLocateState();
   state.screenKind = 0;

@@ -128,6 +128,8 @@ class GameScreen {
   /// screen kind are set; on failure the origin is (0, 0) and the kind 0.
   /// While the user holds the primary button: the previous result, nothing done.
   bool LocateGame();
+  /// LocateGame without telling the log of what changed.
+  bool LocateGameStep();
   /// Chooses the game window; true when one was chosen.
   bool FindGameWindow();
   /// A game window is held and the origin is known.

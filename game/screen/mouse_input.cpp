@@ -4,9 +4,11 @@
 #include "game/screen/mouse_input.h"
 
 #include <cstdlib>
+#include <string>
 
 #include "game/screen/game_screen.h"
 #include "game/screen/window_finder.h"
+#include "platform/log.h"
 #include "platform/platform.h"
 #include "platform/timers.h"
 #include "ui/settings/settings.h"
@@ -73,9 +75,16 @@ bool ClickInRect(Platform& platform, WindowId window, int l, int t, int r, int b
   const int x = l + RandomBelow(random, r - l);
   const int y = t + RandomBelow(random, b - t);
   WindowSystem& windows = platform.GetWindows();
-  if (!windows.IsWindow(window)) return false;
+  if (!windows.IsWindow(window)) {
+    LogLine("input", [&] { return "click refused: window " + std::to_string(window) + " is gone"; });
+    return false;
+  }
   const Point user = input.CursorPos();
   const Point at = WindowToScreen(windows, window, Point{x, y});
+  LogLine("input", [&] {
+    return std::string(doubleClick ? "double click" : "click") + " at " + std::to_string(at.x) + "," +
+           std::to_string(at.y) + " (window " + std::to_string(window) + ")";
+  });
   MoveMouseAbsolute(input, at.x, at.y);
   clock.Sleep(waitAfterMove);
   const MouseButton physical = PhysicalButton(button);
@@ -115,7 +124,11 @@ void WaitPumping(Clock& clock, TimerHost* pump, std::uint32_t ms) {
 }
 
 bool GameScreen::PlayActions(const ActionList& actions) {
-  if (!IsGameValid() || IsPrimaryButtonDown(platform_.GetInput())) return true;
+  if (!IsGameValid()) return true;
+  if (IsPrimaryButtonDown(platform_.GetInput())) {
+    Log().Write("input", "moves not played: the user holds the mouse button");
+    return true;
+  }
   InputSynth& input = platform_.GetInput();
   WindowSystem& windows = platform_.GetWindows();
   const Point user = input.CursorPos();

@@ -1,5 +1,8 @@
 #include "platform/loader/loader.h"
 
+#include <cstdlib>
+
+#include "platform/log.h"
 #include "platform/null/null_platform.h"
 #include "platform/sim/sim_platform.h"
 #ifdef TRUFFLO_HAVE_X11
@@ -15,32 +18,52 @@ namespace {
 
 struct Backend {
   const char* name;
-  /// The backend; null when it cannot start here.
-  std::unique_ptr<Platform> (*make)();
+  /// The backend; null with `error` set when it cannot start here.
+  std::unique_ptr<Platform> (*make)(std::string& error);
 };
+
+#ifdef TRUFFLO_HAVE_X11
+// The display named by $DISPLAY; Xlib only says that it failed, so the
+// reason is told from the variable.
+std::unique_ptr<Platform> OpenX11(std::string& error) {
+  if (auto platform = x11::X11Platform::Open()) return platform;
+  const char* display = std::getenv("DISPLAY");
+  if (display == nullptr || *display == '\0')
+    error = "the x11 backend cannot start: DISPLAY is not set, so there is no X desktop to connect to";
+  else
+    error = std::string("the x11 backend cannot start: no X server answers on display \"") + display + "\"";
+  return nullptr;
+}
+#endif
 
 // Every backend of this build; further ones join as they are built.
 constexpr Backend kBackends[] = {
-    {"null", [] { return std::unique_ptr<Platform>(std::make_unique<NullPlatform>()); }},
-    {"sim", [] { return std::unique_ptr<Platform>(std::make_unique<sim::SimPlatform>()); }},
+    {"null", [](std::string&) { return std::unique_ptr<Platform>(std::make_unique<NullPlatform>()); }},
+    {"sim", [](std::string&) { return std::unique_ptr<Platform>(std::make_unique<sim::SimPlatform>()); }},
 #ifdef TRUFFLO_HAVE_X11
-    // The display named by $DISPLAY.
-    {"x11", [] { return std::unique_ptr<Platform>(x11::X11Platform::Open()); }},
+    {"x11", OpenX11},
 #endif
 #ifdef _WIN32
-    {"win32", [] { return std::unique_ptr<Platform>(std::make_unique<win32::Win32Platform>()); }},
+    {"win32", [](std::string&) { return std::unique_ptr<Platform>(std::make_unique<win32::Win32Platform>()); }},
 #endif
 };
 
 }  // namespace
 
-std::unique_ptr<Platform> LoadPlatform(const std::string& name) {
+std::unique_ptr<Platform> LoadPlatform(const std::string& name, std::string& error) {
+  error.clear();
   for (const Backend& b : kBackends) {
     if (name != b.name) continue;
-    if (auto platform = b.make()) return platform;
-    break;
+    auto platform = b.make(error);
+    if (platform) LogLine("platform", [&] { return "backend \"" + name + "\" started"; });
+    else LogLine("platform", [&] { return error; });
+    return platform;
   }
-  return std::make_unique<NullPlatform>();
+  std::string known;
+  for (const std::string& n : PlatformNames()) known += (known.empty() ? "" : ", ") + n;
+  error = "there is no \"" + name + "\" backend in this build (it has: " + known + ")";
+  LogLine("platform", [&] { return error; });
+  return nullptr;
 }
 
 std::vector<std::string> PlatformNames() {

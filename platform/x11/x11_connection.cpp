@@ -5,7 +5,10 @@
 
 #include <algorithm>
 #include <mutex>
+#include <string>
 #include <utility>
+
+#include "platform/log.h"
 
 namespace trufflo::x11 {
 
@@ -61,7 +64,10 @@ int OnIoError(Display* display) {
   return previous != nullptr ? previous(display) : 0;
 }
 
-void OnConnectionBroken(Display*, void* connection) { static_cast<X11Connection*>(connection)->MarkDead(); }
+void OnConnectionBroken(Display*, void* connection) {
+  Log().Write("x11", "the connection to the X server broke: no more windows, pictures or clicks from it");
+  static_cast<X11Connection*>(connection)->MarkDead();
+}
 
 void Register(Display* display, X11Connection* connection) {
   ErrorRouting& routing = X11ErrorRouting();
@@ -108,6 +114,10 @@ constexpr long kMaxPropertyLength = 1L << 22;
 std::unique_ptr<X11Connection> X11Connection::Open(const std::string& displayName) {
   Display* display = XOpenDisplay(displayName.empty() ? nullptr : displayName.c_str());
   if (display == nullptr) return nullptr;
+  LogLine("x11", [&] {
+    return std::string("connected to ") + DisplayString(display) + " (" + ServerVendor(display) + ", release " +
+           std::to_string(VendorRelease(display)) + ")";
+  });
   return std::unique_ptr<X11Connection>(new X11Connection(display));
 }
 

@@ -8,8 +8,12 @@
 
 #include <algorithm>
 #include <array>
+#include <cerrno>
 #include <cstdint>
+#include <cstring>
+#include <string>
 
+#include "platform/log.h"
 #include "platform/x11/x11_pixels.h"
 
 namespace trufflo::x11 {
@@ -69,6 +73,7 @@ void CopyXImage(Display* d, int screen, const XImage& image, int w, int h, Bitma
 X11ScreenCapture::X11ScreenCapture(X11Connection& connection)
     : c_(connection), segment_(std::make_unique<Segment>()) {
   shmUsable_ = c_.Alive() && XShmQueryExtension(c_.Xlib());
+  if (!shmUsable_) Log().Write("x11.capture", "no MIT-SHM on this server: captures go through the protocol");
 }
 
 X11ScreenCapture::~X11ScreenCapture() { ReleaseSegment(); }
@@ -129,11 +134,20 @@ bool X11ScreenCapture::EnsureSegment(std::size_t bytes) {
   ReleaseSegment();
   const int id = shmget(IPC_PRIVATE, bytes, IPC_CREAT | 0600);
   if (id < 0) {
+    const int error = errno;
+    LogLine("x11.capture", [&] {
+      return "shmget of " + std::to_string(bytes) + " bytes failed (" + std::strerror(error) +
+             "): captures go through the protocol from now on";
+    });
     shmUsable_ = false;
     return false;
   }
   void* address = shmat(id, nullptr, 0);
   if (address == reinterpret_cast<void*>(-1)) {
+    const int error = errno;
+    LogLine("x11.capture", [&] {
+      return std::string("shmat failed (") + std::strerror(error) + "): captures go through the protocol from now on";
+    });
     shmctl(id, IPC_RMID, nullptr);
     shmUsable_ = false;
     return false;
@@ -149,6 +163,9 @@ bool X11ScreenCapture::EnsureSegment(std::size_t bytes) {
   // even if this process ends abruptly.
   shmctl(id, IPC_RMID, nullptr);
   if (!attached) {
+    Log().Write("x11.capture",
+                "the X server refused the shared-memory segment (a remote or confined server): "
+                "captures go through the protocol from now on");
     shmdt(address);
     s = Segment{};
     shmUsable_ = false;

@@ -206,6 +206,17 @@ TEST_F(SettingsTest, SaveKeepsWhatItDoesNotOwn) {
             "[SOUND]\r\nPlaySoundOnStart2:=0\r\nSoundFile:=Zembrik.wav\r\n");
 }
 
+TEST_F(SettingsTest, DiagnosticsOnlyWhenTheFileAsksAndNeverWritten) {
+  EXPECT_FALSE(DiagnosticsWanted(path_)) << "no file";
+  WriteBytes(path_, "[DIAGNOSTICS]\r\nVerbose:=0\r\n");
+  EXPECT_FALSE(DiagnosticsWanted(path_));
+  WriteBytes(path_, "[DIAGNOSTICS]\r\nVerbose:=1\r\n");
+  EXPECT_TRUE(DiagnosticsWanted(path_));
+  CConfig config(path_);
+  ASSERT_TRUE(SaveSettings(Settings{}, config));
+  EXPECT_TRUE(DiagnosticsWanted(path_)) << "the options' save keeps the user's own key";
+}
+
 // The program's strings are in its code page; a settings file with a UTF-8
 // byte-order mark holds the sound file's name in UTF-8, so that the system
 // reads it right, and keeps its mark.

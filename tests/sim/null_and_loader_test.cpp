@@ -80,16 +80,25 @@ TEST(NullPlatformTest, NoWindowsBlackScreenInputNowhereRealClock) {
   EXPECT_LE(now.month, 12);
 }
 
-TEST(LoaderTest, KnowsItsBackendsAndFallsBackToNull) {
+TEST(LoaderTest, StartsItsBackendsAndSaysWhyNotForOthers) {
   struct Case {
     const char* name;
-    const char* expected;
+    bool starts;
   };
-  const Case cases[] = {{"sim", "sim"}, {"null", "null"}, {"", "null"}, {"no-such-backend", "null"}, {"SIM", "null"}};
+  // Names match exactly; an unknown one gets no stand-in backend.
+  const Case cases[] = {{"sim", true}, {"null", true}, {"", false}, {"no-such-backend", false}, {"SIM", false}};
   for (const Case& c : cases) {
-    auto p = LoadPlatform(c.name);
-    ASSERT_TRUE(p) << c.name;
-    EXPECT_EQ(p->Name(), c.expected) << c.name;
+    std::string error = "stale";
+    auto p = LoadPlatform(c.name, error);
+    if (c.starts) {
+      ASSERT_TRUE(p) << c.name;
+      EXPECT_EQ(p->Name(), c.name);
+      EXPECT_EQ(error, "") << c.name;
+    } else {
+      EXPECT_FALSE(p) << c.name;
+      EXPECT_NE(error.find(std::string("no \"") + c.name + "\" backend"), std::string::npos) << error;
+      EXPECT_NE(error.find("sim"), std::string::npos) << "names what the build has: " << error;
+    }
   }
   const auto names = PlatformNames();
   EXPECT_NE(std::find(names.begin(), names.end(), "sim"), names.end());

@@ -39,7 +39,10 @@ class Win32Backend : public ::testing::Test {
 };
 
 TEST_F(Win32Backend, TheLoaderOffersIt) {
-  EXPECT_EQ(LoadPlatform("win32")->Name(), "win32");
+  std::string error;
+  const auto platform = LoadPlatform("win32", error);
+  ASSERT_TRUE(platform) << error;
+  EXPECT_EQ(platform->Name(), "win32");
   const std::vector<std::string> names = PlatformNames();
   EXPECT_NE(std::find(names.begin(), names.end(), "win32"), names.end());
 }

@@ -46,7 +46,9 @@ TEST(EndToEnd, FindsShapesAndAutoPlaysTheStandInBrowser) {
   ASSERT_NE(browser.Frame(), nullptr);
   std::srand(11);
 
-  const std::unique_ptr<Platform> platform = LoadPlatform("win32");
+  std::string error;
+  const std::unique_ptr<Platform> platform = LoadPlatform("win32", error);
+  ASSERT_TRUE(platform) << error;
   ASSERT_EQ(platform->Name(), "win32");
   Settings settings;
   settings.PlaySpeed = 1;

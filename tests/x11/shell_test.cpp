@@ -107,9 +107,16 @@ TEST(X11Loader, OffersX11WhereADisplayAnswers) {
   VirtualDisplay display;
   ASSERT_TRUE(display.Ok()) << display.Error();
   setenv("DISPLAY", display.Name().c_str(), 1);
-  EXPECT_EQ(LoadPlatform("x11")->Name(), "x11");
+  std::string error;
+  const auto opened = LoadPlatform("x11", error);
+  ASSERT_TRUE(opened) << error;
+  EXPECT_EQ(opened->Name(), "x11");
+  setenv("DISPLAY", ":999999", 1);
+  EXPECT_FALSE(LoadPlatform("x11", error));
+  EXPECT_NE(error.find("no X server answers on display \":999999\""), std::string::npos) << error;
   unsetenv("DISPLAY");
-  EXPECT_EQ(LoadPlatform("x11")->Name(), "null") << "no display to connect to";
+  EXPECT_FALSE(LoadPlatform("x11", error));
+  EXPECT_NE(error.find("DISPLAY is not set"), std::string::npos) << error;
 }
 
 }  // namespace

@@ -48,9 +48,10 @@ int main(int argc, char** argv) {
   }
   if (argc % 2 != 0) return Usage();
 
-  const auto platform = trufflo::LoadPlatform(platformName);
-  if (platform->Name() != platformName) {
-    std::fprintf(stderr, "trufflo-shot: no \"%s\" platform in this build\n", platformName.c_str());
+  std::string error;
+  const auto platform = trufflo::LoadPlatform(platformName, error);
+  if (!platform) {
+    std::fprintf(stderr, "trufflo-shot: %s\n", error.c_str());
     return 1;
   }
   const trufflo::ScreenSize screen = platform->GetInput().PrimaryScreenSize();

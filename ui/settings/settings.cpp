@@ -42,6 +42,11 @@ void LoadSettings(Settings& into, const std::string& iniPath) {
   LoadFrom(into, config);
 }
 
+bool DiagnosticsWanted(const std::string& iniPath) {
+  CConfig config(iniPath);
+  return config.GetInt("DIAGNOSTICS", "Verbose:", 0) != 0;
+}
+
 bool SaveSettings(const Settings& settings, CConfig& config) {
   bool ok = true;
   ok &= config.WriteInt("SPEED", "PlaySpeed:", settings.PlaySpeed);

@@ -36,6 +36,11 @@ void LoadSettings();
 /// The same, into any record and from any file (for tests and tools).
 void LoadSettings(Settings& into, const std::string& iniPath);
 
+/// Whether the settings file asks for the diagnostic log ("Verbose:" 1 in
+/// section DIAGNOSTICS, as --verbose does). Read only: the options dialog
+/// neither shows nor writes it, so a file without it stays as it was.
+bool DiagnosticsWanted(const std::string& iniPath);
+
 /// Writes all eleven keys of `settings` through `config`, section by section
 /// (a new file gets SPEED, GENERAL, AUTO-PLAY, SOUND, GAME). Each key is
 /// written whole or not at all; false when any write failed, which callers

@@ -6,15 +6,17 @@
 // --autoplay presses AutoPlay once the game is located; --report keeps FILE
 // up to date (every second and at the end) with the status fields and
 // whether AutoPlay runs (both for demos and checks without a person at the
-// screen). Other arguments are ignored.
+// screen). --help shows the usage; anything else it does not know is shown
+// in a message box (there is no console to print it on) and ends the
+// program with exit status 2.
 #include <windows.h>
 #include <commctrl.h>
 
 #include <cstdlib>
-#include <cstring>
 #include <string>
 
 #include "frontend/win32/main_window.h"
+#include "platform/command_line.h"
 #include "platform/win32/win32_platform.h"
 #include "ui/settings/config.h"
 #include "ui/settings/paths.h"
@@ -26,9 +28,16 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
 
   bool autoPlay = false;
   std::string report;
-  for (int i = 1; i < __argc; ++i) {
-    if (std::strcmp(__argv[i], "--autoplay") == 0) autoPlay = true;
-    if (std::strcmp(__argv[i], "--report") == 0 && i + 1 < __argc) report = __argv[++i];
+  trufflo::CommandLine line("Trufflo.exe", "usage: Trufflo.exe [--autoplay] [--report FILE]\n");
+  line.Flag("--autoplay", autoPlay).Text("--report", report);
+  const trufflo::CommandLine::Result parsed = line.Parse(__argc, __argv);
+  if (parsed.outcome == trufflo::CommandLine::Outcome::Help) {
+    MessageBoxA(nullptr, line.Usage().c_str(), "Trufflo", MB_OK | MB_ICONINFORMATION);
+    return 0;
+  }
+  if (parsed.outcome == trufflo::CommandLine::Outcome::Error) {
+    MessageBoxA(nullptr, line.ErrorMessage(parsed).c_str(), "Trufflo", MB_OK | MB_ICONERROR);
+    return 2;
   }
   trufflo::win32::Win32Platform platform;
   const std::string directory = trufflo::GetAppDirectory();

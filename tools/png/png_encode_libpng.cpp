@@ -4,7 +4,6 @@
 // C++ exception cross libpng's frames.
 #include <png.h>
 
-#include <algorithm>
 #include <cstdio>
 #include <new>
 #include <stdexcept>
@@ -17,8 +16,9 @@ namespace {
 
 // Level 3 with the Up filter: a frame of the stand-in game (848 x 600) in
 // about 5 ms at 2 % of its raw size, a full-HD screenshot in under 20 ms.
-// Level 6 or the adaptive filter choice take two to three times as long for
-// files a few per cent smaller; bench/png measures them.
+// Level 6 takes nearly twice as long (for files a tenth to a third smaller),
+// libpng's adaptive filter choice three times as long for nothing smaller
+// here; bench/png measures the encoder.
 constexpr int kCompressionLevel = 3;
 constexpr int kFilters = PNG_FILTER_UP;
 

@@ -1,7 +1,9 @@
-// EncodePng through libpng's progressive writer. libpng reports errors by
-// longjmp: the one setjmp lives in EncodeRows, a C-style function whose
-// locals are all trivial, and the callbacks it hands to libpng never let a
-// C++ exception cross libpng's frames.
+// EncodePng through libpng's progressive writer. The simplified writer
+// (png_image) would need no setjmp here, but it always adds an sRGB or gAMA
+// chunk, which browsers colour-correct by, and it takes no compression level.
+// libpng reports errors by longjmp: the one setjmp lives in EncodeRows, a
+// C-style function whose locals are all trivial, and the callbacks it hands
+// to libpng never let a C++ exception cross libpng's frames.
 #include <png.h>
 
 #include <cstdio>

@@ -1,23 +1,29 @@
 // CBaseTemplateApp on Windows: Trufflo's start. The main window runs as a
 // modal dialog; when it ends, the program ends.
 //
-//   Trufflo.exe [--autoplay] [--report FILE]
+//   Trufflo.exe [--autoplay] [--report FILE] [--verbose]
 //
 // --autoplay presses AutoPlay once the game is located; --report keeps FILE
 // up to date (every second and at the end) with the status fields and
 // whether AutoPlay runs (both for demos and checks without a person at the
-// screen). Other arguments are ignored.
+// screen). --verbose turns the diagnostic log on (standard error, where it
+// is redirected; [DIAGNOSTICS] Verbose: 1 in Zembrik.ini does the same).
+// --help shows the usage; anything else it does not know is shown
+// in a message box (there is no console to print it on) and ends the
+// program with exit status 2.
 #include <windows.h>
 #include <commctrl.h>
 
 #include <cstdlib>
-#include <cstring>
 #include <string>
 
 #include "frontend/win32/main_window.h"
+#include "platform/command_line.h"
+#include "platform/log.h"
 #include "platform/win32/win32_platform.h"
 #include "ui/settings/config.h"
 #include "ui/settings/paths.h"
+#include "ui/settings/settings.h"
 
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
   // The trackbar of the options dialog is a common control.
@@ -25,16 +31,25 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
   InitCommonControlsEx(&controls);
 
   bool autoPlay = false;
+  bool verbose = false;
   std::string report;
-  for (int i = 1; i < __argc; ++i) {
-    if (std::strcmp(__argv[i], "--autoplay") == 0) autoPlay = true;
-    if (std::strcmp(__argv[i], "--report") == 0 && i + 1 < __argc) report = __argv[++i];
+  trufflo::CommandLine line("Trufflo.exe", "usage: Trufflo.exe [--autoplay] [--report FILE] [--verbose]\n");
+  line.Flag("--autoplay", autoPlay).Text("--report", report).Flag("--verbose", verbose);
+  const trufflo::CommandLine::Result parsed = line.Parse(__argc, __argv);
+  if (parsed.outcome == trufflo::CommandLine::Outcome::Help) {
+    MessageBoxA(nullptr, line.Usage().c_str(), "Trufflo", MB_OK | MB_ICONINFORMATION);
+    return 0;
   }
-  trufflo::win32::Win32Platform platform;
+  if (parsed.outcome == trufflo::CommandLine::Outcome::Error) {
+    MessageBoxA(nullptr, line.ErrorMessage(parsed).c_str(), "Trufflo", MB_OK | MB_ICONERROR);
+    return 2;
+  }
   const std::string directory = trufflo::GetAppDirectory();
-  trufflo::win32::CBaseTemplateDlg::Environment env{platform, trufflo::AppSettings(),
-                                                    trufflo::MakeFullPath(directory, std::string(trufflo::kSettingsFileName)),
-                                                    directory, trufflo::SupportPages{}, autoPlay, report};
+  const std::string iniPath = trufflo::MakeFullPath(directory, std::string(trufflo::kSettingsFileName));
+  trufflo::Log().SetEnabled(verbose || trufflo::DiagnosticsWanted(iniPath));
+  trufflo::win32::Win32Platform platform;
+  trufflo::win32::CBaseTemplateDlg::Environment env{platform, trufflo::AppSettings(), iniPath, directory,
+                                                    trufflo::SupportPages{}, autoPlay, report};
   trufflo::win32::CBaseTemplateDlg window(env);
   window.DoModal();
   window.WriteReport();

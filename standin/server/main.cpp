@@ -11,64 +11,45 @@
 // SIGINT or SIGTERM stops it cleanly (exit status 0).
 #include <pthread.h>
 
-#include <charconv>
 #include <csignal>
 #include <cstdio>
-#include <cstdlib>
+#include <optional>
 #include <string>
 
+#include "platform/command_line.h"
 #include "standin/server/game_server.h"
 #include "standin/server/tsan_suppressions.h"
 
 namespace {
 
-int Usage() {
-  std::fprintf(stderr,
-               "usage: grunzel-server [--port 0..65535] [--seed S] [--speed 0.1..1000] [--log FILE]\n"
-               "                      [--useall 0|1] [--lines 0..9] [--bet 0..10]\n");
-  return 2;
-}
+constexpr const char* kUsage =
+    "usage: grunzel-server [--port 0..65535] [--seed S] [--speed 0.1..1000] [--log FILE]\n"
+    "                      [--useall 0|1] [--lines 0..9] [--bet 0..10]\n";
 
-bool ParseInt(const std::string& text, long long lo, long long hi, long long& out) {
-  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), out);
-  return error == std::errc() && end == text.data() + text.size() && out >= lo && out <= hi;
-}
-
-bool Parse(int argc, char** argv, grunzel::server::ServerOptions& o) {
-  for (int i = 1; i < argc; ++i) {
-    const std::string opt = argv[i];
-    if (i + 1 >= argc) return false;
-    const std::string value = argv[++i];
-    long long n = 0;
-    if (opt == "--port" && ParseInt(value, 0, 65535, n)) {
-      o.port = static_cast<int>(n);
-    } else if (opt == "--seed" && ParseInt(value, 0, (1LL << 62), n)) {
-      o.game.seed = static_cast<std::uint64_t>(n);
-    } else if (opt == "--speed") {
-      char* end = nullptr;
-      const double k = std::strtod(value.c_str(), &end);
-      if (end != value.c_str() + value.size() || !(k >= 0.1 && k <= 1000.0)) return false;
-      o.game.speed = k;
-    } else if (opt == "--log" && !value.empty()) {
-      o.game.logPath = value;
-    } else if (opt == "--useall" && ParseInt(value, 0, 1, n)) {
-      o.game.settings.useall = n != 0;
-    } else if (opt == "--lines" && ParseInt(value, 0, 9, n)) {
-      o.game.settings.lines = static_cast<int>(n);
-    } else if (opt == "--bet" && ParseInt(value, 0, 10, n)) {
-      o.game.settings.betper = static_cast<int>(n);
-    } else {
-      return false;
-    }
-  }
-  return true;
+/// Parses the arguments into o; the exit status when the server is not to
+/// start (--help, or an error already told on standard error).
+std::optional<int> Parse(int argc, char** argv, grunzel::server::ServerOptions& o) {
+  trufflo::CommandLine line("grunzel-server", kUsage);
+  line.Int("--port", 0, 65535, o.port)
+      .Int("--seed", 0, (1LL << 62), o.game.seed)
+      .Double("--speed", 0.1, 1000.0, o.game.speed)
+      .Value("--log",
+             [&o](const std::string& v) {
+               if (v.empty()) return std::string("no file named");
+               o.game.logPath = v;
+               return std::string();
+             })
+      .Int("--useall", 0, 1, o.game.settings.useall)
+      .Int("--lines", 0, 9, o.game.settings.lines)
+      .Int("--bet", 0, 10, o.game.settings.betper);
+  return line.ParseOrExit(argc, argv);
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
   grunzel::server::ServerOptions options;
-  if (!Parse(argc, argv, options)) return Usage();
+  if (const auto exit = Parse(argc, argv, options)) return *exit;
 
   // The stop signals are taken by sigwait below, never by a handler: block
   // them before any thread starts so that every thread inherits the mask.

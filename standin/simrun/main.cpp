@@ -13,10 +13,11 @@
 // many AutoPlay steps in a row: a stuck program.
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <fstream>
+#include <optional>
 #include <string>
 
+#include "platform/command_line.h"
 #include "standin/game/game.h"
 #include "standin/truth/game_names.h"
 #include "standin/simrun/sim_session.h"
@@ -44,67 +45,43 @@ struct Args {
   int pngEvery = 0;
 };
 
-int Usage() {
-  std::fprintf(stderr,
-               "usage: trufflo-sim [--spins N] [--seed S] [--speed 1..10] [--family chrome|mozilla|ie|edge]\n"
-               "                   [--play-again on|off] [--hours H] [--log N] [--threads] [--png DIR] "
-               "[--png-every N] [--soak]\n");
-  return 2;
-}
+constexpr const char* kUsage =
+    "usage: trufflo-sim [--spins N] [--seed S] [--speed 1..10] [--family chrome|mozilla|ie|edge]\n"
+    "                   [--play-again on|off] [--hours H] [--log N] [--threads] [--png DIR] "
+    "[--png-every N] [--soak]\n";
 
-bool ParseInt(const char* text, long long low, long long high, long long& out) {
-  char* end = nullptr;
-  const long long v = std::strtoll(text, &end, 10);
-  if (end == text || *end != '\0' || v < low || v > high) return false;
-  out = v;
-  return true;
-}
-
-bool Parse(int argc, char** argv, Args& a) {
-  for (int i = 1; i < argc; ++i) {
-    const std::string opt = argv[i];
-    if (opt == "--threads") {
-      a.session.engineThread = true;
-      continue;
-    }
-    if (opt == "--soak") {
-      a.soak = true;
-      continue;
-    }
-    if (i + 1 >= argc) return false;
-    const char* value = argv[++i];
-    long long n = 0;
-    if (opt == "--spins" && ParseInt(value, 1, 100000000, n)) {
-      a.spins = static_cast<int>(n);
-    } else if (opt == "--seed" && ParseInt(value, 0, 0x7FFFFFFFFFFFFFFFll, n)) {
-      a.session.seed = static_cast<std::uint64_t>(n);
-    } else if (opt == "--speed" && ParseInt(value, 1, 10, n)) {
-      a.session.settings.PlaySpeed = static_cast<int>(n);
-    } else if (opt == "--hours") {
-      char* end = nullptr;
-      a.hours = std::strtod(value, &end);
-      if (end == value || *end != '\0' || !(a.hours > 0) || a.hours > 10000) return false;
-    } else if (opt == "--log" && ParseInt(value, 0, 1000000, n)) {
-      a.logLines = static_cast<int>(n);
-    } else if (opt == "--png") {
-      a.pngDir = value;
-    } else if (opt == "--png-every" && ParseInt(value, 1, 100000000, n)) {
-      a.pngEvery = static_cast<int>(n);
-    } else if (opt == "--play-again" && (std::strcmp(value, "on") == 0 || std::strcmp(value, "off") == 0)) {
-      a.session.settings.AlwaysPlayAgain = std::strcmp(value, "on") == 0;
-    } else if (opt == "--family") {
-      const std::string f = value;
-      using trufflo::sim::BrowserFamily;
-      if (f == "chrome") a.session.browser.family = BrowserFamily::Chrome;
-      else if (f == "mozilla") a.session.browser.family = BrowserFamily::Mozilla;
-      else if (f == "ie") a.session.browser.family = BrowserFamily::InternetExplorer;
-      else if (f == "edge") a.session.browser.family = BrowserFamily::Edge;
-      else return false;
-    } else {
-      return false;
-    }
-  }
-  return true;
+/// Parses the arguments into a; the exit status when the program is not to
+/// run (--help, or an error already told on standard error).
+std::optional<int> Parse(int argc, char** argv, Args& a) {
+  using trufflo::sim::BrowserFamily;
+  std::string playAgain, family;
+  trufflo::CommandLine line("trufflo-sim", kUsage);
+  line.Flag("--threads", a.session.engineThread)
+      .Flag("--soak", a.soak)
+      .Int("--spins", 1, 100000000, a.spins)
+      .Int("--seed", 0, 0x7FFFFFFFFFFFFFFFll, a.session.seed)
+      .Int("--speed", 1, 10, a.session.settings.PlaySpeed)
+      .Value("--hours",
+             [&a](const std::string& v) {
+               char* end = nullptr;
+               const double h = std::strtod(v.c_str(), &end);
+               if (v.empty() || end != v.c_str() + v.size() || !(h > 0) || h > 10000)
+                 return "\"" + v + "\" is no number of hours above 0 and up to 10000";
+               a.hours = h;
+               return std::string();
+             })
+      .Int("--log", 0, 1000000, a.logLines)
+      .Text("--png", a.pngDir)
+      .Int("--png-every", 1, 100000000, a.pngEvery)
+      .Choice("--play-again", {"on", "off"}, playAgain)
+      .Choice("--family", {"chrome", "mozilla", "ie", "edge"}, family);
+  if (const auto exit = line.ParseOrExit(argc, argv)) return exit;
+  if (!playAgain.empty()) a.session.settings.AlwaysPlayAgain = playAgain == "on";
+  if (family == "chrome") a.session.browser.family = BrowserFamily::Chrome;
+  if (family == "mozilla") a.session.browser.family = BrowserFamily::Mozilla;
+  if (family == "ie") a.session.browser.family = BrowserFamily::InternetExplorer;
+  if (family == "edge") a.session.browser.family = BrowserFamily::Edge;
+  return std::nullopt;
 }
 
 /// The resident memory of this process in KiB (0 where it cannot be read).
@@ -126,7 +103,7 @@ std::string Actions(const trufflo::ActionList& actions) {
 
 int main(int argc, char** argv) {
   Args a;
-  if (!Parse(argc, argv, a)) return Usage();
+  if (const auto exit = Parse(argc, argv, a)) return *exit;
   if (!a.pngDir.empty() && a.pngEvery == 0) a.pngEvery = 100;
 
   if (a.soak) a.session.keepPlays = false;
@@ -171,12 +148,19 @@ int main(int argc, char** argv) {
   const auto limit = static_cast<std::uint64_t>(a.hours * 3600.0 * 1000.0);
   int nextPng = a.pngEvery;
   int pictures = 0;
+  bool pngFailed = false;
   const bool done = s.RunUntil(
       [&] {
         const int spins = s.Core().GetStatistics().Spins();
-        if (!a.pngDir.empty() && spins >= nextPng) {
+        if (!a.pngDir.empty() && !pngFailed && spins >= nextPng) {
           const std::string path = a.pngDir + "/screen_" + std::to_string(spins) + ".png";
-          if (s.SaveScreenPng(path)) ++pictures;
+          std::string error;
+          if (s.SaveScreenPng(path, &error)) {
+            ++pictures;
+          } else {
+            std::fprintf(stderr, "trufflo-sim: %s; no more pictures\n", error.c_str());
+            pngFailed = true;
+          }
           nextPng += a.pngEvery;
         }
         if (a.soak && spins >= nextReport) {

@@ -114,9 +114,13 @@ bool SimSession::RunUntil(const std::function<bool()>& done, std::uint64_t limit
   return true;
 }
 
-bool SimSession::SaveScreenPng(const std::string& path) {
+bool SimSession::SaveScreenPng(const std::string& path, std::string* error) {
   const BitmapPtr shot = platform_.Desktop().ComposeScreen();
-  return shot && WritePng(path, *shot);
+  if (!shot) {
+    if (error) *error = "the simulated desktop gave no picture";
+    return false;
+  }
+  return WritePng(path, *shot, error);
 }
 
 }  // namespace trufflo::simrun

@@ -74,8 +74,9 @@ class SimSession {
   /// passed; whether `done` answered true.
   bool RunUntil(const std::function<bool()>& done, std::uint64_t limitMs, std::uint64_t stepMs = 100);
 
-  /// A PNG picture of the whole simulated screen; false if it cannot be written.
-  bool SaveScreenPng(const std::string& path);
+  /// A PNG picture of the whole simulated screen; false with the reason in
+  /// *error (when given) if it cannot be written.
+  bool SaveScreenPng(const std::string& path, std::string* error = nullptr);
 
   sim::SimPlatform& Platform() { return platform_; }
   sim::SimDesktop& Desktop() { return platform_.Desktop(); }

@@ -37,7 +37,7 @@ testpng::Bytes FramePixels(httplib::Client& client, std::uint64_t* version = nul
   EXPECT_EQ(d.height, static_cast<std::uint32_t>(kPageHeight));
   // No colour-space chunk: browsers then show the pixels as they are.
   EXPECT_EQ(d.chunks, (std::vector<std::string>{"IHDR", "IDAT", "IEND"}));
-  return testpng::UnfilteredRgba(d);
+  return d.rgba;
 }
 
 /// A game picture as RGBA bytes, opaque.

@@ -40,7 +40,8 @@ void writePreview(const std::filesystem::path& path, const Canvas& c, int zoom =
   big.rgba.resize(static_cast<std::size_t>(big.width) * big.height * 4);
   for (int y = 0; y < big.height; ++y)
     for (int x = 0; x < big.width; ++x) std::copy_n(img.px(x / zoom, y / zoom), 4, big.px(x, y));
-  if (!WritePng(path.string(), big.width, big.height, big.rgba)) throw std::runtime_error("cannot write " + path.string());
+  std::string error;
+  if (!WritePng(path.string(), big.width, big.height, big.rgba, &error)) throw std::runtime_error(error);
 }
 
 // The marker as the display panel draws it: white pixels left out.

@@ -4,26 +4,15 @@
 #include <exception>
 #include <string>
 
+#include "platform/command_line.h"
 #include "tools/art/art.h"
 
 int main(int argc, char** argv) {
   std::string out;
   std::string preview;
-  for (int i = 1; i < argc; ++i) {
-    const std::string a = argv[i];
-    if (a == "--preview" && i + 1 < argc) {
-      preview = argv[++i];
-    } else if (out.empty() && !a.empty() && a[0] != '-') {
-      out = a;
-    } else {
-      out.clear();
-      break;
-    }
-  }
-  if (out.empty()) {
-    std::fprintf(stderr, "usage: trufflo_art OUTPUT_DIR [--preview PREVIEW_DIR]\n");
-    return 2;
-  }
+  trufflo::CommandLine line("trufflo_art", "usage: trufflo_art OUTPUT_DIR [--preview PREVIEW_DIR]\n");
+  line.Positional("OUTPUT_DIR", out, true).Text("--preview", preview);
+  if (const auto exit = line.ParseOrExit(argc, argv)) return *exit;
   try {
     trufflo::art::writeResources(out);
     if (!preview.empty()) trufflo::art::writePreviews(preview);

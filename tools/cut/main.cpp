@@ -6,6 +6,7 @@
 #include <fstream>
 #include <string>
 
+#include "platform/command_line.h"
 #include "tools/cut/cuts.h"
 
 #ifndef GRUNZEL_CUT_DEFAULT_DIR
@@ -13,11 +14,10 @@
 #endif
 
 int main(int argc, char** argv) {
-  if (argc > 2) {
-    std::fprintf(stderr, "usage: grunzel_cut [folder]\n");
-    return 2;
-  }
-  const std::string dir = argc == 2 ? argv[1] : GRUNZEL_CUT_DEFAULT_DIR;
+  std::string dir = GRUNZEL_CUT_DEFAULT_DIR;
+  trufflo::CommandLine line("grunzel_cut", "usage: grunzel_cut [folder]\n");
+  line.Positional("folder", dir, false);
+  if (const auto exit = line.ParseOrExit(argc, argv)) return *exit;
   std::string error;
   const auto files = grunzel::cut::AllOutputs(&error);
   if (files.empty()) {

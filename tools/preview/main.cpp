@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/command_line.h"
 #include "standin/game/game.h"
 #include "tools/png/png_writer.h"
 
@@ -13,12 +14,13 @@ using namespace grunzel;
 
 namespace {
 
-/// Writes the canvas as a PNG file; false when the file cannot be written.
-bool WriteCanvasPng(const std::string& path, const Canvas& canvas) {
+/// Writes the canvas as a PNG file; false with the reason in *error when it
+/// cannot be written.
+bool WriteCanvasPng(const std::string& path, const Canvas& canvas, std::string* error) {
   std::vector<std::uint8_t> rgba;
   rgba.reserve(canvas.Pixels().size() * 4);
   for (const Rgb& p : canvas.Pixels()) rgba.insert(rgba.end(), {p.r, p.g, p.b, 255});
-  return trufflo::WritePng(path, canvas.Width(), canvas.Height(), rgba);
+  return trufflo::WritePng(path, canvas.Width(), canvas.Height(), rgba, error);
 }
 
 struct Shot {
@@ -41,11 +43,10 @@ Scene Machine() {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 2) {
-    std::fprintf(stderr, "usage: grunzel_preview <folder>\n");
-    return 2;
-  }
-  const std::string dir = argv[1];
+  std::string dir;
+  trufflo::CommandLine line("grunzel_preview", "usage: grunzel_preview <folder>\n");
+  line.Positional("<folder>", dir, true);
+  if (const auto exit = line.ParseOrExit(argc, argv)) return *exit;
   std::error_code made;
   std::filesystem::create_directories(dir, made);  // an existing folder is fine; a failure shows at the first write
   std::vector<Shot> shots;
@@ -113,8 +114,9 @@ int main(int argc, char** argv) {
   int failed = 0;
   for (const Shot& shot : shots) {
     const std::string path = dir + "/" + shot.name + ".png";
-    if (!WriteCanvasPng(path, Game::FromScene(shot.scene, 1).Render())) {
-      std::fprintf(stderr, "cannot write %s\n", path.c_str());
+    std::string error;
+    if (!WriteCanvasPng(path, Game::FromScene(shot.scene, 1).Render(), &error)) {
+      std::fprintf(stderr, "grunzel_preview: %s\n", error.c_str());
       ++failed;
     } else {
       std::printf("%s\n", path.c_str());

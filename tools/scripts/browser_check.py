@@ -39,25 +39,47 @@ def check(ok, what):
 
 
 def png_rgb(data):
-    """RGB rows of an 8-bit RGBA PNG without filters (the server's pictures)."""
+    """RGB rows of an 8-bit RGB or RGBA PNG without interlacing (the server's
+    pictures), and its chunk types (a run of IDAT chunks listed once)."""
     assert data[:8] == b"\x89PNG\r\n\x1a\n"
     at, idat, chunks = 8, b"", []
     while at < len(data):
         n = struct.unpack(">I", data[at:at + 4])[0]
         kind = data[at + 4:at + 8].decode()
-        chunks.append(kind)
+        if not (kind == "IDAT" and chunks and chunks[-1] == "IDAT"):
+            chunks.append(kind)
         if kind == "IHDR":
-            w, h = struct.unpack(">II", data[at + 8:at + 16])
+            w, h, depth, colour, _, _, interlace = struct.unpack(">IIBBBBB", data[at + 8:at + 21])
+            assert depth == 8 and colour in (2, 6) and interlace == 0, "not 8-bit RGB(A)"
         elif kind == "IDAT":
             idat += data[at + 8:at + 8 + n]
         at += 12 + n
+    bpp = 3 if colour == 2 else 4
+    stride = w * bpp
     raw = zlib.decompress(idat)
-    rows = []
+    rows, prior = [], bytearray(stride)
     for y in range(h):
-        row = raw[y * (w * 4 + 1):(y + 1) * (w * 4 + 1)]
-        assert row[0] == 0
-        px = row[1:]
-        rows.append(bytes(b for i in range(0, len(px), 4) for b in px[i:i + 3]))
+        kind = raw[y * (stride + 1)]
+        cur = bytearray(raw[y * (stride + 1) + 1:(y + 1) * (stride + 1)])
+        if kind == 1:
+            for i in range(bpp, stride):
+                cur[i] = (cur[i] + cur[i - bpp]) & 0xFF
+        elif kind == 2:
+            cur = bytearray((a + b) & 0xFF for a, b in zip(cur, prior))
+        elif kind == 3:
+            for i in range(stride):
+                cur[i] = (cur[i] + ((cur[i - bpp] if i >= bpp else 0) + prior[i]) // 2) & 0xFF
+        elif kind == 4:
+            for i in range(stride):
+                a = cur[i - bpp] if i >= bpp else 0
+                b, c = prior[i], (prior[i - bpp] if i >= bpp else 0)
+                p = a + b - c
+                pa, pb, pc = abs(p - a), abs(p - b), abs(p - c)
+                cur[i] = (cur[i] + (a if pa <= pb and pa <= pc else b if pb <= pc else c)) & 0xFF
+        else:
+            assert kind == 0, "filter type %d" % kind
+        prior = cur
+        rows.append(bytes(cur) if bpp == 3 else bytes(b for i in range(0, stride, 4) for b in cur[i:i + 3]))
     return w, h, rows, chunks
 
 

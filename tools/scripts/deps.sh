@@ -6,10 +6,11 @@
 # X11 backend; its tests run on their own Xvfb servers with openbox as the
 # window manager; xprop, xwininfo and xdotool look at and drive those desktops.
 # cpp-httplib (found through pkg-config) and nlohmann-json build
-# grunzel-server, the stand-in game served to real browsers.
+# grunzel-server, the stand-in game served to real browsers. libpng encodes
+# the PNG files of the tools and the stand-in server, and reads them in tests.
 trufflo_build_packages=(cmake ninja-build g++ clang libclang-rt-14-dev libgtest-dev libgmock-dev libbenchmark-dev
   qt6-base-dev fonts-liberation libx11-dev libxext-dev libxtst-dev xvfb openbox x11-utils xdotool
-  libcpp-httplib-dev nlohmann-json3-dev pkg-config)
+  libcpp-httplib-dev nlohmann-json3-dev pkg-config libpng-dev)
 
 # A virtual desktop for the end-to-end tests, the screenshots and the run
 # command without a display: X server, window manager, tray, the X tools the
@@ -29,9 +30,10 @@ trufflo_browser_check_packages=("${trufflo_desktop_packages[@]}")
 trufflo_windows_packages=(cmake ninja-build libgtest-dev g++-mingw-w64-x86-64 wine64 xvfb fonts-wine fonts-liberation)
 
 # tools/scripts/win32-screenshots.sh: the above, the native trufflo-shot
-# (X11 capture) and the X tools that find and click Wine's windows.
-trufflo_win32_screenshot_packages=("${trufflo_windows_packages[@]}" g++ libx11-dev libxext-dev libxtst-dev xdotool
-  x11-utils)
+# (X11 capture, libpng for its files) and the X tools that find and click
+# Wine's windows.
+trufflo_win32_screenshot_packages=("${trufflo_windows_packages[@]}" g++ libx11-dev libxext-dev libxtst-dev libpng-dev
+  xdotool x11-utils)
 
 # ensure_packages PKG...: installs those of PKG that are missing (as root, or through sudo).
 ensure_packages() {

@@ -8,45 +8,41 @@
 // screen and MARGIN pixels around it (for windows that no window manager
 // lists, such as Wine's own); the whole screen otherwise.
 #include <cstdio>
-#include <cstdlib>
 #include <string>
 
-#include "tools/png/png_writer.h"
+#include "platform/command_line.h"
 #include "platform/loader/loader.h"
+#include "tools/png/png_writer.h"
 
 namespace {
 
-int Usage() {
-  std::fprintf(stderr, "usage: trufflo-shot OUT.png [--platform NAME] [--window TITLE | --area X,Y,W,H] [--margin PX]\n");
-  return 2;
-}
+constexpr const char* kUsage =
+    "usage: trufflo-shot OUT.png [--platform NAME] [--window TITLE | --area X,Y,W,H] [--margin PX]\n";
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc < 2) return Usage();
-  const std::string out = argv[1];
+  std::string out;
   std::string platformName = "x11";
   std::string title;
   int margin = 0;
   bool hasArea = false;
   int ax = 0, ay = 0, aw = 0, ah = 0;
-  for (int i = 2; i + 1 < argc; i += 2) {
-    const std::string opt = argv[i];
-    if (opt == "--platform") {
-      platformName = argv[i + 1];
-    } else if (opt == "--window") {
-      title = argv[i + 1];
-    } else if (opt == "--area") {
-      if (std::sscanf(argv[i + 1], "%d,%d,%d,%d", &ax, &ay, &aw, &ah) != 4 || aw < 1 || ah < 1) return Usage();
-      hasArea = true;
-    } else if (opt == "--margin") {
-      margin = std::atoi(argv[i + 1]);
-    } else {
-      return Usage();
-    }
-  }
-  if (argc % 2 != 0) return Usage();
+  trufflo::CommandLine line("trufflo-shot", kUsage);
+  line.Positional("OUT.png", out, true)
+      .Text("--platform", platformName)
+      .Text("--window", title)
+      .Value("--area",
+             [&](const std::string& v) {
+               int used = 0;
+               if (std::sscanf(v.c_str(), "%d,%d,%d,%d%n", &ax, &ay, &aw, &ah, &used) != 4 ||
+                   used != static_cast<int>(v.size()) || aw < 1 || ah < 1)
+                 return "\"" + v + "\" is no X,Y,W,H with a width and height of 1 or more";
+               hasArea = true;
+               return std::string();
+             })
+      .Int("--margin", 0, 100000, margin);
+  if (const auto exit = line.ParseOrExit(argc, argv)) return *exit;
 
   std::string error;
   const auto platform = trufflo::LoadPlatform(platformName, error);
@@ -75,8 +71,13 @@ int main(int argc, char** argv) {
     }
   }
   const trufflo::BitmapPtr shot = platform->GetScreen().CaptureScreen(area);
-  if (!shot || !trufflo::WritePng(out, *shot)) {
-    std::fprintf(stderr, "trufflo-shot: cannot capture or write %s\n", out.c_str());
+  if (!shot) {
+    std::fprintf(stderr, "trufflo-shot: the \"%s\" platform captured nothing\n", platformName.c_str());
+    return 1;
+  }
+  std::string error;
+  if (!trufflo::WritePng(out, *shot, &error)) {
+    std::fprintf(stderr, "trufflo-shot: %s\n", error.c_str());
     return 1;
   }
   return 0;

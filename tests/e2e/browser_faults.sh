@@ -32,6 +32,7 @@ shots=${shots:+$shots/faults}
 
 # pointer_at X Y: the pointer is there now.
 pointer_at() {
+  # shellcheck disable=SC2034  # all four are set by the eval: kept local
   local X Y SCREEN WINDOW
   eval "$(xdotool getmouselocation --shell)"
   [ "$X" = "$1" ] && [ "$Y" = "$2" ]
@@ -40,6 +41,8 @@ pointer_at() {
 clicks_beyond() { record_at_least clicks $(($1 + 1)); }
 # game_in_front: the browser showing the game is the active window.
 game_in_front() { [ "$(xdotool getactivewindow 2>/dev/null)" = "$bw" ]; }
+# browser_windows_at_least N: N or more browser windows are shown.
+browser_windows_at_least() { [ "$(xdotool search --onlyvisible --class "$BROWSER_CLASS" | wc -l)" -ge "$1" ]; }
 # autoplay_on: starts AutoPlay by a click on its button and waits until it plays.
 autoplay_on() {
   click_button autoplay_button
@@ -84,7 +87,7 @@ hold_gesture() {
   for x in $(seq 1050 30 1530); do moves+=(sleep 0.6 mousemove "$x" 880); done
   xdotool mousemove 1020 880 mousedown 1 "${moves[@]}" sleep 10 mouseup 1 &
   holder=$!
-  pids+=($holder)
+  track "$holder"
 }
 # The program's own clicks go through the same XTEST device: a press that
 # falls into one of them is let go by its release. The user then presses again.
@@ -114,7 +117,7 @@ shot held
 autoplay_on
 xlogo -geometry 900x720+20+20 &
 cover=$!
-pids+=($cover)
+track "$cover"
 # The window manager may keep a new window from taking the focus; the user
 # then clicks it, which activates it.
 wait_for 10 xdotool search --onlyvisible --class XLogo >/dev/null || fail "no covering window"
@@ -136,10 +139,9 @@ kill "$cover"
 # --- A second browser window on top of the game, in mid-play.
 autoplay_on
 start_browser "$browser" "data:text/html,<title>Other page</title><h1>Another page</h1>" "$work/profile2" 10,10 900,720
-pids+=($BROWSER_PID)
+track "$BROWSER_PID"
 second=$BROWSER_PID
-wait_for 60 bash -c '[ "$(xdotool search --onlyvisible --class "$0" | wc -l)" -ge 2 ]' "$BROWSER_CLASS" ||
-  fail "no second browser window"
+wait_for 60 browser_windows_at_least 2 || fail "no second browser window"
 sw=$(xdotool search --onlyvisible --class "$BROWSER_CLASS" | grep -vx "$bw" | tail -n 1)
 vd_activate "$sw" || fail "could not bring window $sw to the front"
 shot second-browser
@@ -166,9 +168,10 @@ trufflo_alive || fail "the program ended when the browser closed"
 shot closed
 
 # The user closes the program: it ends by itself, without an error.
-tw=$(xdotool search --name '^Trufflo 2.4 - Vossa version$' | head -n 1)
+tw=$(trufflo_window "$trufflo_pid")
 vd_activate "$tw" || fail "could not bring window $tw to the front"
 xdotool key alt+F4
-wait_for 10 bash -c '! kill -0 "$0" 2>/dev/null' "$trufflo_pid" || fail "the program did not end when closed"
+wait_for 10 not trufflo_alive || fail "the program did not end when closed"
 wait "$trufflo_pid" || fail "the program ended with an error"
+untrack "$trufflo_pid"
 echo "PASS ($browser): every fault left the program running with the right status; $(record clicks) clicks in all"

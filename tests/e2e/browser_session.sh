@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # A desktop session for the end-to-end tests with a real browser: a virtual
 # X desktop (Xvfb, openbox, trayer), the stand-in game served on loopback,
 # the browser with a fresh profile started at 110 % zoom, and the real
@@ -14,6 +15,8 @@
 # window), browser_pid, trufflo_pid, work (a scratch folder).
 
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+# shellcheck source=../../tools/scripts/lib/common.sh
+source "$here/../../tools/scripts/lib/common.sh"
 # shellcheck source=../../tools/scripts/virtual-desktop.sh
 source "$here/../../tools/scripts/virtual-desktop.sh"
 # shellcheck source=../../tools/scripts/browser.sh
@@ -23,8 +26,9 @@ source "$here/../../tools/scripts/report.sh"
 
 # session_options ARGS...: the command line into browser, trufflo, server,
 # shot_tool, shots, spins and desktop (more options for vd_start).
+# shellcheck disable=SC2034  # spins is for the calling test
 session_options() {
-  browser= trufflo= server= shot_tool= shots= spins=50 desktop=()
+  browser='' trufflo='' server='' shot_tool='' shots='' spins=50 desktop=()
   while [ $# -gt 0 ]; do
     case $1 in
       --no-shm) desktop=(--no-shm); shift; continue ;;
@@ -40,19 +44,11 @@ session_options() {
   done
 }
 
-work=$(mktemp -d)
+work_start
+at_exit vd_stop
 REPORT=$work/report.txt
-pids=()
 trufflo_pid=
 base=
-session_cleanup() {
-  local p
-  for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; done
-  for p in "${pids[@]}"; do wait "$p" 2>/dev/null || true; done
-  vd_stop
-  rm -rf "$work"
-}
-trap session_cleanup EXIT
 
 fail() {
   echo "FAIL ($browser): $*" >&2
@@ -76,15 +72,12 @@ session_start() {
   vd_start --wm --tray "${desktop[@]}" || fail "no virtual desktop"
 
   # The stand-in game on loopback; its first line names the port.
-  "$server" --port 0 --seed 5 >"$work/server.out" 2>&1 &
-  pids+=($!)
-  wait_for 10 grep -q '^listening on' "$work/server.out" || fail "the server did not start"
-  base="http://$(sed -n 's/^listening on //p' "$work/server.out" | head -n 1)"
+  start_server "$server" --seed 5 || fail "the server did not start"
 
   # The browser, with a fresh profile, in a window larger than the game.
   start_browser "$browser" "$base/games/grunzel?tab=topics" "$work/profile"
   browser_pid=$BROWSER_PID
-  pids+=($browser_pid)
+  track "$browser_pid"
   wait_for 60 xdotool search --onlyvisible --class "$BROWSER_CLASS" >/dev/null || fail "no browser window"
   sleep 5  # the page's first frame
   bw=$(xdotool search --onlyvisible --class "$BROWSER_CLASS" | tail -n 1)
@@ -98,11 +91,11 @@ session_start() {
   printf '[SPEED]\r\nPlaySpeed:=1\r\n' >"$work/Zembrik.ini"
   (cd "$work" && exec ./trufflo --platform x11 --report "$REPORT") >"$work/trufflo.out" 2>&1 &
   trufflo_pid=$!
-  pids+=($trufflo_pid)
+  track "$trufflo_pid"
   wait_for 30 has autoplay_button != "" || fail "the program's window did not show"
   # Beside the browser, as a user places it (it starts in the screen's middle).
   local tw
-  tw=$(xdotool search --name '^Trufflo 2.4 - Vossa version$' | head -n 1)
+  tw=$(trufflo_window "$trufflo_pid")
   xdotool windowmove "$tw" 1200 100
   sleep 1
   # The user goes back to the browser: the program resets the zoom of a

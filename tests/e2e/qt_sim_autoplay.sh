@@ -9,20 +9,16 @@ set -euo pipefail
 binary=$1
 spins=${2:-20}
 here=$(cd "$(dirname "$0")" && pwd)
+# shellcheck source=../../tools/scripts/lib/common.sh
+source "$here/../../tools/scripts/lib/common.sh"
 # shellcheck source=../../tools/scripts/virtual-desktop.sh
 source "$here/../../tools/scripts/virtual-desktop.sh"
 # shellcheck source=../../tools/scripts/report.sh
 source "$here/../../tools/scripts/report.sh"
 
-work=$(mktemp -d)
+work_start
+at_exit vd_stop
 REPORT=$work/report.txt
-app_pid=
-cleanup() {
-  [ -n "$app_pid" ] && kill "$app_pid" 2>/dev/null || true
-  vd_stop
-  rm -rf "$work"
-}
-trap cleanup EXIT
 
 fail() {
   echo "FAIL: $*" >&2
@@ -33,12 +29,16 @@ fail() {
   exit 1
 }
 
+# app_alive: the program still runs.
+app_alive() { kill -0 "$app_pid" 2>/dev/null; }
+
 vd_start --wm
 # The program beside its own settings file, at the quickest pace.
 cp "$binary" "$work/trufflo"
 printf '[SPEED]\r\nPlaySpeed:=1\r\n' >"$work/Zembrik.ini"
 (cd "$work" && exec ./trufflo --platform sim --seed 7 --report "$REPORT") >"$work/out.txt" 2>&1 &
 app_pid=$!
+track "$app_pid"
 
 wait_for 30 has autoplay_button != "" || fail "the main window did not show"
 wait_for 10 has status0 = "Monitoring game..." || fail "the game was not found: $(value status0)"
@@ -56,10 +56,10 @@ wait_for 400 has game_spins_pressed -ge "$spins" || fail "fewer than $spins spin
 [ "$(value record_spins)" -ge $((spins - 1)) ] || fail "the record counts too few spins"
 
 # Closed from its window manager's close command, it ends by itself.
-wid=$(xdotool search --name '^Trufflo 2.4 - Vossa version$' | head -n 1)
+wid=$(trufflo_window "$app_pid")
 vd_activate "$wid" || fail "could not bring window $wid to the front"
 xdotool key alt+F4
-wait_for 10 bash -c "! kill -0 $app_pid 2>/dev/null" || fail "the program did not end when closed"
+wait_for 10 not app_alive || fail "the program did not end when closed"
 wait "$app_pid" || fail "the program ended with an error"
-app_pid=
+untrack "$app_pid"
 echo "PASS: $(value game_spins_pressed) spins pressed; $(value status2), $(value status3), $(value status4)"

@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # Starts a real browser on the stand-in game for tests and the run command.
 # Sourced, not run.
 #
@@ -9,6 +10,7 @@
 # takes only the size), and no first-run pages, network chatter or bars
 # above the page.
 
+# shellcheck disable=SC2034  # BROWSER_PID and BROWSER_CLASS are for the caller
 start_browser() {
   local name=$1 url=$2 profile=$3 position=${4:-30,30} size=${5:-1000,780}
   mkdir -p "$profile"

@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # Installs the Debian packages that building and testing need, once.
 # Sourced by the run and test commands.
 
@@ -8,6 +9,7 @@
 # cpp-httplib (found through pkg-config) and nlohmann-json build
 # grunzel-server, the stand-in game served to real browsers. libpng encodes
 # the PNG files of the tools and the stand-in server, and reads them in tests.
+# shellcheck disable=SC2034  # for the scripts that source this file
 trufflo_build_packages=(cmake ninja-build g++ clang libclang-rt-14-dev libgtest-dev libgmock-dev libbenchmark-dev
   qt6-base-dev fonts-liberation libx11-dev libxext-dev libxtst-dev xvfb openbox x11-utils xdotool
   libcpp-httplib-dev nlohmann-json3-dev pkg-config libpng-dev)
@@ -18,20 +20,29 @@ trufflo_build_packages=(cmake ninja-build g++ clang libclang-rt-14-dev libgtest-
 # curl and python3 to read the stand-in server's JSON.
 trufflo_desktop_packages=(xvfb openbox trayer xdotool x11-utils x11-apps chromium firefox-esr curl python3)
 
+# The test command checks every shell script of the project with shellcheck
+# before it builds anything.
+# shellcheck disable=SC2034  # for the scripts that source this file
+trufflo_script_check_packages=(shellcheck)
+
 # tools/scripts/browser-check.py: grunzel-server's page in real Chromium on a
 # virtual desktop, captured with xwd.
+# shellcheck disable=SC2034  # for the scripts that source this file
 trufflo_browser_check_packages=("${trufflo_desktop_packages[@]}")
 
 # The Windows build and its tests: the mingw-w64 cross compiler, Wine to run
 # the programs, a virtual display for Wine's windows. GoogleTest is built for
 # the target from libgtest-dev's sources. Wine's own fonts (Marlett for the
 # caption buttons, MS Sans Serif for the dialogs) and Liberation Sans for
-# Arial are only recommended by Wine's packages: named here.
-trufflo_windows_packages=(cmake ninja-build libgtest-dev g++-mingw-w64-x86-64 wine64 xvfb fonts-wine fonts-liberation)
+# Arial are only recommended by Wine's packages: named here, as is the
+# `wine` command itself (package wine; wine64 alone has no command on PATH).
+trufflo_windows_packages=(cmake ninja-build libgtest-dev g++-mingw-w64-x86-64 wine wine64 xvfb fonts-wine
+  fonts-liberation)
 
 # tools/scripts/win32-screenshots.sh: the above, the native trufflo-shot
 # (X11 capture, libpng for its files) and the X tools that find and click
 # Wine's windows.
+# shellcheck disable=SC2034  # for the scripts that source this file
 trufflo_win32_screenshot_packages=("${trufflo_windows_packages[@]}" g++ libx11-dev libxext-dev libxtst-dev libpng-dev
   xdotool x11-utils)
 

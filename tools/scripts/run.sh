@@ -28,36 +28,31 @@ while [ $# -gt 0 ]; do
     *) echo "usage: tools/scripts/run.sh [--sim] [--browser chromium|firefox] [--seconds N] [--seed S]" >&2; exit 2 ;;
   esac
 done
+# shellcheck source=deps.sh
 source tools/scripts/deps.sh
 ensure_packages "${trufflo_build_packages[@]}" "${trufflo_desktop_packages[@]}"
 build=build/run
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTRUFFLO_TESTS=OFF -DTRUFFLO_BENCH=OFF >/dev/null
 cmake --build "$build" -j "$(nproc)" --target trufflo grunzel-server trufflo-shot
+# shellcheck source=lib/common.sh
+source tools/scripts/lib/common.sh
+# shellcheck source=virtual-desktop.sh
 source tools/scripts/virtual-desktop.sh
+# shellcheck source=browser.sh
 source tools/scripts/browser.sh
+# shellcheck source=report.sh
 source tools/scripts/report.sh
 
-work=$(mktemp -d)
+work_start
+at_exit vd_stop
 REPORT=$work/report.txt
-pids=()
-cleanup() {
-  local p
-  for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; done
-  for p in "${pids[@]}"; do wait "$p" 2>/dev/null || true; done
-  vd_stop
-  rm -rf "$work"
-}
-trap cleanup EXIT
 
 # The program runs from a folder of its own, where its settings file lives.
 cp "$build/frontend/qt/trufflo" "$work/trufflo"
 if [ $sim -eq 1 ]; then
   args=(--platform sim --seed "$seed")
 else
-  "$build/standin/server/grunzel-server" --port 0 --seed "$seed" >"$work/server.out" 2>&1 &
-  pids+=($!)
-  for _ in $(seq 50); do grep -q '^listening on' "$work/server.out" && break; sleep 0.2; done
-  base="http://$(sed -n 's/^listening on //p' "$work/server.out" | head -n 1)"
+  start_server "$build/standin/server/grunzel-server" --seed "$seed"
   args=(--platform x11)
 fi
 
@@ -65,7 +60,7 @@ if [ -n "${DISPLAY:-}" ]; then
   if [ $sim -eq 0 ]; then
     echo "The stand-in game: $base/games/grunzel"
     start_browser "$browser" "$base/games/grunzel" "$work/profile"
-    pids+=($BROWSER_PID)
+    track "$BROWSER_PID"
   fi
   echo "Starting Trufflo (close its window to end)."
   (cd "$work" && ./trufflo "${args[@]}")
@@ -80,15 +75,16 @@ echo "No display: Trufflo plays on a virtual display ($DISPLAY) for $seconds s."
 printf '[SPEED]\r\nPlaySpeed:=1\r\n' >"$work/Zembrik.ini"
 if [ $sim -eq 0 ]; then
   start_browser "$browser" "$base/games/grunzel" "$work/profile"
-  pids+=($BROWSER_PID)
-  for _ in $(seq 120); do xdotool search --onlyvisible --class "$BROWSER_CLASS" >/dev/null 2>&1 && break; sleep 0.5; done
+  track "$BROWSER_PID"
+  wait_for 60 xdotool search --onlyvisible --class "$BROWSER_CLASS" >/dev/null || true
   sleep 4
 fi
 (cd "$work" && exec ./trufflo "${args[@]}" --report "$work/report.txt") >"$work/trufflo.out" 2>&1 &
-pids+=($!)
+trufflo_pid=$!
+track "$trufflo_pid"
 wait_for 30 has autoplay_button != "" || true
 # Beside the browser, the browser back in front, then AutoPlay: as a user does.
-tw=$(xdotool search --name '^Trufflo 2.4 - Vossa version$' | head -n 1)
+tw=$(trufflo_window "$trufflo_pid")
 xdotool windowmove "$tw" 1200 100
 if [ $sim -eq 0 ]; then
   vd_activate "$(xdotool search --onlyvisible --class "$BROWSER_CLASS" | tail -n 1)"

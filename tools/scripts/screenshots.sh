@@ -13,28 +13,31 @@ root=$(cd "$(dirname "$0")/../.." && pwd)
 out=$(realpath -m "${1:-$root/build/screenshots}")
 build=$(realpath -m "${2:-$root/build/run}")
 cd "$root"
+# shellcheck source=deps.sh
 source tools/scripts/deps.sh
 ensure_packages "${trufflo_build_packages[@]}" "${trufflo_desktop_packages[@]}"
 if [ ! -x "$build/frontend/qt/trufflo" ] || [ ! -x "$build/tools/shot/trufflo-shot" ]; then
   cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTRUFFLO_TESTS=OFF -DTRUFFLO_BENCH=OFF >/dev/null
   cmake --build "$build" -j "$(nproc)" --target trufflo trufflo-shot
 fi
+# shellcheck source=lib/common.sh
+source tools/scripts/lib/common.sh
+# shellcheck source=virtual-desktop.sh
 source tools/scripts/virtual-desktop.sh
+# shellcheck source=report.sh
 source tools/scripts/report.sh
 
-work=$(mktemp -d)
+work_start
+at_exit vd_stop
 REPORT=$work/report.txt
-app_pid=
-cleanup() {
-  [ -n "$app_pid" ] && kill "$app_pid" 2>/dev/null || true
-  vd_stop
-  rm -rf "$work"
-}
-trap cleanup EXIT
 mkdir -p "$out"
 
+# The main window is the program's own (by its PID). The program's dialogs
+# are windows of the same process, told apart by their titles; trufflo-shot
+# picks a window by its title too.
 main_title='Trufflo 2.4 - Vossa version'
-window_shown() { xdotool search --onlyvisible --name "^$1\$" >/dev/null 2>&1; }
+# window_shown TITLE: a window of the program titled TITLE is shown.
+window_shown() { xdotool search --all --onlyvisible --pid "$app_pid" --name "^$1\$" >/dev/null 2>&1; }
 # shot NAME [TITLE [MARGIN]]: the window titled TITLE, or the whole screen.
 shot() {
   if [ $# -ge 2 ]; then
@@ -48,7 +51,7 @@ shot() {
 # the left of the window's client area (Options 30, Help 150), with a click.
 open_menu() {
   local wid x y
-  wid=$(xdotool search --name "^$main_title\$" | head -n 1)
+  wid=$(trufflo_window "$app_pid")
   x=$(xwininfo -id "$wid" | sed -n 's/.*Absolute upper-left X: *//p')
   y=$(xwininfo -id "$wid" | sed -n 's/.*Absolute upper-left Y: *//p')
   xdotool mousemove $((x + $1)) $((y + 9)) click 1
@@ -62,6 +65,7 @@ cp "$build/frontend/qt/trufflo" "$work/trufflo"
 printf '[SPEED]\r\nPlaySpeed:=1\r\n[GENERAL]\r\nMinimizeToTray:=1\r\n' >"$work/Zembrik.ini"
 (cd "$work" && exec ./trufflo --platform sim --seed 11 --report "$REPORT") >"$work/out.txt" 2>&1 &
 app_pid=$!
+track "$app_pid"
 wait_for 30 has status0 = "Monitoring game..."
 sleep 1
 echo "Screenshots in $out:"
@@ -86,7 +90,7 @@ wait_for 10 window_shown "Program options"
 sleep 0.5
 shot options-dialog "Program options"
 xdotool key Escape
-wait_for 10 eval '! window_shown "Program options"'
+wait_for 10 not window_shown "Program options"
 
 open_menu 150
 xdotool key Down Return
@@ -97,9 +101,9 @@ xdotool key Escape
 sleep 0.5
 
 # Minimised, the program goes to the tray; a right click there opens its menu.
-wid=$(xdotool search --name "^$main_title\$" | head -n 1)
+wid=$(trufflo_window "$app_pid")
 xdotool windowminimize "$wid"
-wait_for 10 eval '! window_shown "$main_title"'
+wait_for 10 not window_shown "$main_title"
 sleep 1
 # (Whole outputs first: a reader that stops early would fail the pipe.)
 tree=$(xwininfo -root -tree)
@@ -115,5 +119,5 @@ xdotool key Escape
 
 kill "$app_pid" 2>/dev/null || true
 wait "$app_pid" 2>/dev/null || true
-app_pid=
+untrack "$app_pid"
 cp "$work/report.txt" "$out/report.txt"

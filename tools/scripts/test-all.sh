@@ -1,15 +1,17 @@
 #!/usr/bin/env bash
-# Builds and runs every test of the project: a plain build with warnings as
-# errors, the same suite under AddressSanitizer with UndefinedBehaviorSanitizer
-# and under ThreadSanitizer, each fuzz target for a few seconds, and the
-# Windows cross build's tests under Wine.
+# Checks every shell script with shellcheck, then builds and runs every test
+# of the project: a plain build with warnings as errors, the same suite under
+# AddressSanitizer with UndefinedBehaviorSanitizer and under ThreadSanitizer,
+# each fuzz target for a few seconds, and the Windows cross build's tests
+# under Wine. Each stage is configured through its preset in
+# CMakePresets.json (build/ci-STAGE).
 # Usage: tools/scripts/test-all.sh [plain|asan|tsan|fuzz|windows]...   (default: all)
 set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
 cd "$root"
 # shellcheck source=deps.sh
 source tools/scripts/deps.sh
-ensure_packages "${trufflo_build_packages[@]}" "${trufflo_desktop_packages[@]}"
+ensure_packages "${trufflo_build_packages[@]}" "${trufflo_desktop_packages[@]}" "${trufflo_script_check_packages[@]}"
 
 jobs=$(nproc)
 browser_tests=
@@ -17,11 +19,18 @@ fuzz_seconds=${TRUFFLO_FUZZ_SECONDS:-5}
 stages=("$@")
 [ ${#stages[@]} -eq 0 ] && stages=(plain asan tsan fuzz windows)
 
-# configure DIR ARGS...: a Ninja build of the whole tree in DIR.
+# configure STAGE: the stage's preset, a Ninja build in build/ci-STAGE.
 configure() {
-  local dir=$1; shift
-  cmake -S . -B "$dir" -G Ninja -DTRUFFLO_WERROR=ON "$@" >/dev/null
+  cmake --preset "$1" >/dev/null
 }
+
+# The shell scripts first: a finding fails the run before anything is built.
+# Sourced files are followed (.shellcheckrc) and checked on their own too.
+echo "=== shellcheck ==="
+mapfile -t scripts < <(find tools/scripts tests/e2e -name '*.sh' | sort)
+scripts+=(.ci/run)
+shellcheck -x "${scripts[@]}"
+echo "shellcheck: ${#scripts[@]} scripts clean"
 
 # run_suite DIR [CTEST ARGS...]: builds DIR and runs its tests.
 run_suite() {
@@ -34,7 +43,7 @@ for stage in "${stages[@]}"; do
   echo "=== $stage ==="
   case $stage in
     plain)
-      configure build/ci-plain -DCMAKE_BUILD_TYPE=RelWithDebInfo
+      configure plain
       run_suite build/ci-plain -LE browser
       # The real browsers' tests mostly wait for the game's own pace: they
       # run beside the next stages' builds and are collected at the end.
@@ -42,13 +51,13 @@ for stage in "${stages[@]}"; do
         >build/ci-plain/browser-tests.log 2>&1 &
       browser_tests=$! ;;
     asan)
-      configure build/ci-asan -DCMAKE_BUILD_TYPE=Debug -DTRUFFLO_SANITIZE='address;undefined' -DTRUFFLO_BENCH=OFF
+      configure asan
       # The real browsers' end-to-end tests run in the plain stage only: they
       # take minutes each and exercise no code of ours that the other tests
       # do not already run under the sanitizers.
       ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 run_suite build/ci-asan -LE browser ;;
     tsan)
-      configure build/ci-tsan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTRUFFLO_SANITIZE=thread -DTRUFFLO_BENCH=OFF
+      configure tsan
       # Kernels with high mmap randomisation break TSan's fixed memory map;
       # running without address randomisation avoids that.
       # The Qt frontend's tests stay out of this stage: Qt's own worker
@@ -58,8 +67,7 @@ for stage in "${stages[@]}"; do
       TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1 setarch "$(uname -m)" -R \
         bash -c "$(declare -f run_suite); jobs=$jobs; run_suite build/ci-tsan -E '^qt\\.' -LE browser" ;;
     fuzz)
-      configure build/ci-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \
-        -DTRUFFLO_FUZZ=ON -DTRUFFLO_TESTS=OFF -DTRUFFLO_BENCH=OFF -DTRUFFLO_QT=OFF
+      configure fuzz
       cmake --build build/ci-fuzz -j "$jobs"
       found=0
       while IFS= read -r target; do
@@ -74,7 +82,7 @@ for stage in "${stages[@]}"; do
       done < <(find build/ci-fuzz/fuzz -type f -name 'fuzz_*' -perm -u+x | sort)
       [ $found -eq 1 ] || echo "no fuzz targets built" ;;
     windows)
-      # Its own packages, build and virtual display (see the script).
+      # Its own packages, build (preset windows) and virtual display (see the script).
       bash tools/scripts/wine-tests.sh ;;
     *)
       echo "unknown stage: $stage" >&2; exit 2 ;;

@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # A virtual X desktop for tests and screenshots: Xvfb, optionally openbox and
 # trayer, each started here and stopped by its PID. Sourced, not run.
 #
@@ -38,7 +39,7 @@ vd_start() {
     VD_WM_LOG=$(mktemp)
     openbox --sm-disable >"$VD_WM_LOG" 2>&1 &
     VD_WM_PID=$!
-    VD_PIDS+=($VD_WM_PID)
+    VD_PIDS+=("$VD_WM_PID")
     # Activating a window goes through the window manager, which says what it
     # supports on the root window once it manages windows. On a loaded
     # machine that can take seconds.
@@ -70,8 +71,8 @@ vd_wm_ready() {
 # manager is busy (a window mapping, a loaded machine): it is asked up to
 # three times. Fails, saying why, when the window manager has ended.
 vd_activate() {
-  local try
-  for try in 1 2 3; do
+  local _
+  for _ in 1 2 3; do
     if ! vd_wm_ready; then
       if [ -n "$VD_WM_PID" ] && ! kill -0 "$VD_WM_PID" 2>/dev/null; then
         echo "vd_activate: the window manager has ended:" >&2
@@ -97,5 +98,5 @@ vd_stop() {
   done
   VD_PIDS=()
   [ -z "$VD_WM_LOG" ] || rm -f "$VD_WM_LOG"
-  VD_WM_PID= VD_WM_LOG=
+  VD_WM_PID='' VD_WM_LOG=''
 }

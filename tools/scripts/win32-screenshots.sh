@@ -15,11 +15,14 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
 out=$(realpath -m "${1:-$root/build/win32-screenshots}")
 cd "$root"
+# shellcheck source=deps.sh
 source tools/scripts/deps.sh
 ensure_packages "${trufflo_win32_screenshot_packages[@]}"
 
 win=${TRUFFLO_WIN_BUILD:-build/ci-windows}
 shotbuild=${TRUFFLO_SHOT_BUILD:-build/shot}
+# shellcheck source=lib/common.sh
+source tools/scripts/lib/common.sh
 # shellcheck source=wine-env.sh
 source tools/scripts/wine-env.sh
 wine_configure "$win"
@@ -31,24 +34,16 @@ if [ ! -x "$shotbuild/tools/shot/trufflo-shot" ]; then
 fi
 shot_tool=$(realpath "$shotbuild/tools/shot/trufflo-shot")
 
-work=$(mktemp -d)
-cleanup() {
-  wine_env_stop
-  rm -rf "$work"
-}
-trap cleanup EXIT
+# The Wine processes end with their prefix's wineserver (wine_env_stop).
+work_start
+at_exit wine_env_stop
 wine_env_start "$root/$win/wineprefix-shots"
 mkdir -p "$out"
 
+# Wine's windows are found by their titles: the PID at hand is that of the
+# `wine` command, and which Unix process owns the X windows of the Windows
+# program it starts (and whether they carry its PID) is Wine's own affair.
 main_title='Trufflo 2.4 - Vossa version'
-# until_true SECONDS COMMAND...: polls until COMMAND succeeds.
-until_true() {
-  local end=$((SECONDS + $1)); shift
-  until "$@"; do
-    [ $SECONDS -ge $end ] && { echo "win32-screenshots: timed out waiting for: $*" >&2; return 1; }
-    sleep 0.3
-  done
-}
 window_shown() { xdotool search --onlyvisible --name "^$1\$" >/dev/null 2>&1; }
 # geometry TITLE: "X Y W H" of the shown window titled TITLE, frame included
 # (Wine draws the frames itself: its X window is the whole window).
@@ -95,7 +90,7 @@ cp "$win/frontend/win32/Trufflo.exe" "$win/frontend/win32/Zembrik.wav" "$work/"
 cp "$win/tests/win32/standin_browser.exe" "$work/"
 printf '[SPEED]\r\nPlaySpeed:=1\r\n[GENERAL]\r\nAlwaysOnTop:=0\r\n' >"$work/Zembrik.ini"
 (cd "$work" && exec wine ./Trufflo.exe) >"$work/trufflo.txt" 2>&1 &
-until_true 30 window_shown "$main_title"
+wait_for 30 window_shown "$main_title"
 xdotool mousemove 1500 950
 sleep 1.5  # the first heartbeat
 shot win32-main-expanded "$main_title"
@@ -107,23 +102,23 @@ click_client 169 54  # Expand
 client_height=328
 
 menu_item 18 22  # Options > Program options
-until_true 10 window_shown "Program options"
+wait_for 10 window_shown "Program options"
 sleep 0.5
 shot win32-options "Program options"
 xdotool key --window "$(xdotool search --onlyvisible --name '^Program options$' | head -n 1)" Escape
-until_true 10 bash -c "! xdotool search --onlyvisible --name '^Program options\$' >/dev/null 2>&1"
+wait_for 10 not window_shown "Program options"
 
 menu_item 100 22  # Help > About Trufflo
-until_true 10 window_shown "About Trufflo"
+wait_for 10 window_shown "About Trufflo"
 sleep 0.5
 shot win32-about "About Trufflo"
 xdotool key --window "$(xdotool search --onlyvisible --name '^About Trufflo$' | head -n 1)" Escape
-until_true 10 bash -c "! xdotool search --onlyvisible --name '^About Trufflo\$' >/dev/null 2>&1"
+wait_for 10 not window_shown "About Trufflo"
 
 # The stand-in browser beside the program, then AutoPlay pressed with a real click.
 (cd "$work" && exec wine ./standin_browser.exe --family chrome --at 260 20 --page 848 600 --speed 4 --seed 7) \
   >"$work/standin.txt" 2>&1 &
-until_true 30 window_shown "Grunzel - Vossa - Chromium"
+wait_for 30 window_shown "Grunzel - Vossa - Chromium"
 sleep 3  # located by the heartbeat
 click_client 169 250  # AutoPlay
 sleep 15

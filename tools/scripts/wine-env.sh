@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # The Windows build and Wine on a virtual display of its own, for the
 # Windows stage's tests and the Windows screenshots: the cross build's
 # configuration, Xvfb (virtual-desktop.sh), then a fresh Wine prefix served
@@ -10,16 +11,14 @@
 # shellcheck source=virtual-desktop.sh
 source "$(dirname "${BASH_SOURCE[0]}")/virtual-desktop.sh"
 
+# The preset "windows" (CMakePresets.json) holds the options; -B puts the
+# build where the caller wants it instead of the preset's build/ci-windows.
 wine_configure() {
-  # -O2 as in the plain stage, without its debug information (smaller
-  # objects, faster links); GCC 12 at -O3 warns falsely (-Wrestrict) inside
-  # std::string. Test programs run through wine-run.sh.
-  cmake -S . -B "$1" -G Ninja -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64.cmake -DCMAKE_BUILD_TYPE=Release \
-    -DCMAKE_CXX_FLAGS_RELEASE="-O2 -DNDEBUG" -DTRUFFLO_WERROR=ON -DTRUFFLO_QT=OFF -DTRUFFLO_BENCH=OFF \
-    -DCMAKE_CROSSCOMPILING_EMULATOR="$PWD/tools/scripts/wine-run.sh" >/dev/null
+  cmake --preset windows -B "$1" >/dev/null
 }
 
 wine_env_start() {
+  # shellcheck disable=SC2119  # vd_start's options are its own, not the caller's
   vd_start || return 1
   # A fresh prefix per run (about 14 s, no network).
   export WINEPREFIX="$1" WINEARCH=win64 WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="

@@ -75,7 +75,6 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "trufflo-shot: the \"%s\" platform captured nothing\n", platformName.c_str());
     return 1;
   }
-  std::string error;
   if (!trufflo::WritePng(out, *shot, &error)) {
     std::fprintf(stderr, "trufflo-shot: %s\n", error.c_str());
     return 1;

@@ -164,6 +164,7 @@ int main(int argc, char** argv) {
     return dialog.exec() == QDialog::Accepted;
   };
   if (world) env.bugReportShown = [&world](bool open) { world->ShowBugReportWindow(open); };
+  env.autoPlay = args.autoplay;
   trufflo::qt::CBaseTemplateDlg window(env);
   if (world) {
     trufflo::AppCore::Observer observer;
@@ -174,12 +175,6 @@ int main(int argc, char** argv) {
   // The program lives exactly as long as its main window.
   QObject::connect(&window, &QDialog::finished, &app, &QApplication::quit);
   window.show();
-  if (args.autoplay) {
-    // Once the heartbeat has found the game.
-    QTimer::singleShot(1500, &window, [&window] {
-      if (!window.Core().Controller().IsAutoPlay()) window.Core().OnAutoPlay();
-    });
-  }
   if (!args.snapshot.empty()) {
     QTimer::singleShot(args.afterMs, &window, [&window, &args] {
       window.grab().save(QString::fromStdString(args.snapshot));

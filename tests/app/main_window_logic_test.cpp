@@ -100,12 +100,22 @@ TEST_F(AutoPlaySession, PressedOnceTheGameIsLocatedAndNotAgainAfterTheUserStopsI
   EXPECT_FALSE(AutoPlaying()) << "pressed again after the user stopped it";
 }
 
-TEST_F(AutoPlaySession, PressedByTheUserBeforeTheGameIsLocatedItKeepsRunning) {
+TEST_F(AutoPlaySession, PressedByTheUserBeforeTheHeartbeatLocatedTheGameItKeepsRunning) {
   core.AutoPlayWhenLocated();
   session.Start();
-  core.OnAutoPlay();
-  ASSERT_TRUE(AutoPlaying());
-  ASSERT_TRUE(session.RunUntil([&] { return core.Screen().IsGameValid(); }, 60000, 50));
+  // The user presses AutoPlay until the press finds the game itself.
+  bool userPressed = false;
+  ASSERT_TRUE(session.RunUntil(
+      [&] {
+        if (!AutoPlaying()) {
+          core.OnAutoPlay();
+          userPressed = AutoPlaying();
+        }
+        return AutoPlaying();
+      },
+      60000, 50));
+  ASSERT_TRUE(userPressed) << "the rule pressed first";
+  ASSERT_TRUE(core.AutoPlayWhenLocatedPending());
   session.RunFor(2000);
   EXPECT_TRUE(AutoPlaying()) << "a second press would have stopped it";
   EXPECT_FALSE(core.AutoPlayWhenLocatedPending());

@@ -265,10 +265,13 @@ TEST(Menus, BuiltFromTheSharedTableCarryTheSharedCommands) {
   ASSERT_NE(tray, nullptr);
   EXPECT_EQ(MenuText(tray.get()), "Restore=" + std::to_string(kTrayRestore) + "\n-\nOptions=" +
                                       std::to_string(kTrayOptions) + "\n-\nExit=" + std::to_string(kAppExit) + "\n");
-  // No item is checked or greyed.
-  for (HMENU popup : {GetSubMenu(main.get(), 0), GetSubMenu(main.get(), 1), GetSubMenu(main.get(), 2), tray.get()})
-    for (int i = 0; i < GetMenuItemCount(popup); ++i)
-      EXPECT_EQ(GetMenuState(popup, static_cast<UINT>(i), MF_BYPOSITION) & (MF_CHECKED | MF_GRAYED), 0u) << i;
+  // No item is checked or greyed (a separator reads as greyed).
+  for (HMENU popup : {GetSubMenu(main.get(), 0), GetSubMenu(main.get(), 1), GetSubMenu(main.get(), 2), tray.get()}) {
+    for (int i = 0; i < GetMenuItemCount(popup); ++i) {
+      const UINT state = GetMenuState(popup, static_cast<UINT>(i), MF_BYPOSITION);
+      if ((state & MF_SEPARATOR) == 0) EXPECT_EQ(state & (MF_CHECKED | MF_GRAYED | MF_DISABLED), 0u) << i;
+    }
+  }
 }
 
 TEST(Resources, PicturesAndIconsUnderTheirNumbers) {

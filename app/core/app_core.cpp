@@ -107,6 +107,15 @@ AppCore::~AppCore() {
   timers_.reset();
 }
 
+void AppCore::OnTimer(int id) {
+  ++tickDepth_;
+  controller_->OnTimer(id);
+  --tickDepth_;
+  if (tickDepth_ == 0 && autoPlayOnce_.Armed() &&
+      autoPlayOnce_.Due(screen_->IsGameValid(), controller_->IsAutoPlay()))
+    controller_->OnAutoPlay();
+}
+
 void AppCore::SetObserver(Observer observer) { screenPort_->SetObserver(std::move(observer)); }
 
 void AppCore::Start() {

@@ -10,6 +10,7 @@
 #include "app/control/play_controller.h"
 #include "app/control/ports.h"
 #include "app/control/statistics.h"
+#include "app/core/autoplay_rule.h"
 #include "game/screen/game_screen.h"
 #include "platform/platform.h"
 #include "platform/timers.h"
@@ -72,8 +73,12 @@ class AppCore final : public TimerSink {
   void OnShowHint() { controller_->OnShowHint(); }
   void OnPlayHint() { controller_->OnPlayHint(); }
   void OnCollapse() { controller_->OnCollapse(); }
-  /// Every timer tick of the main window.
-  void OnTimer(int id) override { controller_->OnTimer(id); }
+  /// Every timer tick of the main window; after it, the --autoplay rule.
+  void OnTimer(int id) override;
+  /// --autoplay: presses AutoPlay once, after the first tick that finds the
+  /// game located (never before, never again).
+  void AutoPlayWhenLocated() { autoPlayOnce_.Arm(); }
+  bool AutoPlayWhenLocatedPending() const { return autoPlayOnce_.Armed(); }
 
   void SetObserver(Observer observer);
 
@@ -84,6 +89,8 @@ class AppCore final : public TimerSink {
   PalloDisplay& Panel() { return *panel_; }
   TimerHost& Timers() { return *timers_; }
   Settings& GetSettings() { return settings_; }
+  Platform& GetPlatform() { return platform_; }
+  MainWindowPort& Window() { return window_; }
 
  private:
   class ScreenPort;
@@ -103,6 +110,10 @@ class AppCore final : public TimerSink {
   std::unique_ptr<Statistics> statistics_;
   std::unique_ptr<TimerHost> timers_;
   std::unique_ptr<PlayController> controller_;
+  AutoPlayOnceLocated autoPlayOnce_;
+  /// Ticks in progress: a play pumps the timers, and the rule waits for the
+  /// outermost tick to end.
+  int tickDepth_ = 0;
 };
 
 }  // namespace trufflo

@@ -2,6 +2,8 @@
 // What every frontend's main window shows and answers alike: its titles,
 // the command identifiers of the menu bar and the tray menu, the room pages
 // and the About box's texts.
+#include <span>
+
 #include "ui/forms/dialog_layout.h"
 
 namespace trufflo {
@@ -42,6 +44,41 @@ enum Command : int {
   kTrayOptions = 32791,
   kAppExit = 57665,
 };
+
+/// Enter and Escape on the main window, as the dialog manager sends them:
+/// Enter presses the default button (Show Hint) while it is enabled, Escape closes.
+inline constexpr int kDefaultButtonCommand = 1;
+inline constexpr int kCloseCommand = 2;
+
+/// One item of a menu: its text and command, or a separator (command 0).
+struct MenuItem {
+  const char* text = "";
+  int id = 0;
+  bool checkable = false;
+  bool greyed = false;
+  constexpr bool IsSeparator() const { return id == 0; }
+};
+inline constexpr MenuItem kMenuSeparator{};
+/// A popup menu: its title and items in order.
+struct Menu {
+  const char* title;
+  std::span<const MenuItem> items;
+};
+
+inline constexpr MenuItem kOptionsMenuItems[] = {
+    {"Program options", kProgramOptions}, kMenuSeparator, {"Request a feature", kRequestFeature}};
+inline constexpr MenuItem kRoomsMenuItems[] = {{"Topics", kRoomTopics}, {"Teens", kRoomTeens}, {"20s", kRoom20s},
+                                               {"30s", kRoom30s},       {"40s", kRoom40s},     {"50+", kRoom50}};
+inline constexpr MenuItem kHelpMenuItems[] = {{"About Trufflo", kAbout},     kMenuSeparator,
+                                              {"Website", kWebsite},         {"Instructions", kInstructions},
+                                              kMenuSeparator,                {"&Submit a bug report", kBugReport}};
+/// The main window's menu bar, left to right.
+inline constexpr Menu kMenuBar[] = {
+    {"Options", kOptionsMenuItems}, {"Rooms", kRoomsMenuItems}, {"Help", kHelpMenuItems}};
+/// The tray icon's menu.
+inline constexpr MenuItem kTrayMenuItems[] = {
+    {"Restore", kTrayRestore}, kMenuSeparator, {"Options", kTrayOptions}, kMenuSeparator, {"Exit", kAppExit}};
+inline constexpr Menu kTrayPopup{"Tray", kTrayMenuItems};
 
 /// The room pages of the Rooms menu: item text and the query value each opens.
 struct Room {

@@ -197,6 +197,7 @@ int main(int argc, char** argv) {
 #ifdef TRUFFLO_DEMO
   if (demo) demo->Wire(env);
 #endif
+  env.autoPlay = args.autoplay;
   trufflo::qt::CBaseTemplateDlg window(env);
 #ifdef TRUFFLO_DEMO
   if (demo) demo->Observe(window);
@@ -205,12 +206,6 @@ int main(int argc, char** argv) {
   // The program lives exactly as long as its main window.
   QObject::connect(&window, &QDialog::finished, &app, &QApplication::quit);
   window.show();
-  if (args.autoplay) {
-    // Once the heartbeat has found the game.
-    QTimer::singleShot(1500, &window, [&window] {
-      if (!window.Core().Controller().IsAutoPlay()) window.Core().OnAutoPlay();
-    });
-  }
   if (!args.snapshot.empty()) {
     QTimer::singleShot(args.afterMs, &window, [&window, &args] {
       window.grab().save(QString::fromStdString(args.snapshot));

@@ -3,13 +3,13 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QCursor>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QScreen>
 #include <QWindow>
-#include <ctime>
 
 #include "frontend/qt/about_dlg.h"
 #include "frontend/qt/bug_report_dlg.h"
@@ -47,16 +47,8 @@ CBaseTemplateDlg::CBaseTemplateDlg(const Environment& env, QWidget* parent)
   test->setObjectName(QString::number(kHiddenTestButton));
   test->hide();
 
-  for (const int id : {kAutoPlayButton, kShowHintButton, kPlayHintButton, kCollapseButton}) {
-    connect(Button(id), &QAbstractButton::clicked, this, [this, id] {
-      switch (id) {
-        case kAutoPlayButton: core_->OnAutoPlay(); break;
-        case kShowHintButton: core_->OnShowHint(); break;
-        case kPlayHintButton: core_->OnPlayHint(); break;
-        default: core_->OnCollapse(); break;
-      }
-    });
-  }
+  for (const int id : {kAutoPlayButton, kShowHintButton, kPlayHintButton, kCollapseButton})
+    connect(Button(id), &QAbstractButton::clicked, this, [this, id] { OnCommand(id); });
   BuildMenus();
   tray_.setIcon(ResourceIcon(kMainIcon));
   tray_.setToolTip(kTrayTip);
@@ -72,56 +64,42 @@ CBaseTemplateDlg::~CBaseTemplateDlg() {
 PalloDisplay& CBaseTemplateDlg::Panel() { return core_->Panel(); }
 
 void CBaseTemplateDlg::BuildMenus() {
-  auto* bar = new QMenuBar(this);
-  const auto add = [this](QMenu* menu, const char* text, int id) {
-    QAction* a = menu->addAction(text);
-    a->setData(id);
-    connect(a, &QAction::triggered, this, [this, id] { OnCommand(id); });
+  const auto fill = [this](QMenu* menu, const Menu& table) {
+    for (const MenuItem& item : table.items) {
+      if (item.IsSeparator()) {
+        menu->addSeparator();
+        continue;
+      }
+      QAction* a = menu->addAction(item.text);
+      a->setData(item.id);
+      a->setCheckable(item.checkable);
+      a->setEnabled(!item.greyed);
+      connect(a, &QAction::triggered, this, [this, id = item.id] { OnCommand(id); });
+    }
   };
-  QMenu* options = bar->addMenu("Options");
-  add(options, "Program options", kProgramOptions);
-  options->addSeparator();
-  add(options, "Request a feature", kRequestFeature);
-  QMenu* rooms = bar->addMenu("Rooms");
-  for (const Room& r : kRooms) add(rooms, r.item, r.id);
-  QMenu* help = bar->addMenu("Help");
-  add(help, "About Trufflo", kAbout);
-  help->addSeparator();
-  add(help, "Website", kWebsite);
-  add(help, "Instructions", kInstructions);
-  help->addSeparator();
-  add(help, "&Submit a bug report", kBugReport);
+  auto* bar = new QMenuBar(this);
+  for (const Menu& m : kMenuBar) fill(bar->addMenu(m.title), m);
   SetMenuBar(bar);
   adjustSize();
 
   trayMenu_ = new QMenu(this);
-  add(trayMenu_, "Restore", kTrayRestore);
-  trayMenu_->addSeparator();
-  add(trayMenu_, "Options", kTrayOptions);
-  trayMenu_->addSeparator();
-  add(trayMenu_, "Exit", kAppExit);
+  fill(trayMenu_, kTrayPopup);
 }
 
 void CBaseTemplateDlg::OnCommand(int id) {
-  if (RunSupportCommand(support_, id, core_->Screen().GameWindow())) return;
-  switch (id) {
-    case kProgramOptions:
-    case kTrayOptions:
-      if (env_.runOptions && env_.runOptions(this)) {
-        LoadSettings(env_.settings, env_.iniPath);
-        ApplyAlwaysOnTop(false);
-        core_->GetEngine().RequestRecompute();
-      }
-      break;
-    case kAbout: {
-      CAboutDlg about(env_.platform.GetShell(), support_.Pages(), this);
-      about.exec();
-      break;
-    }
-    case kTrayRestore: Restore(); break;
-    case kAppExit: close(); break;
-    default: break;
-  }
+  RunWindowCommand(id, *core_, support_, *this, env_.iniPath);
+}
+
+bool CBaseTemplateDlg::RunOptionsDialog() { return env_.runOptions && env_.runOptions(this); }
+
+void CBaseTemplateDlg::ShowAbout() {
+  CAboutDlg about(env_.platform.GetShell(), support_.Pages(), this);
+  about.exec();
+}
+
+bool CBaseTemplateDlg::IsButtonEnabled(int buttonId) {
+  const CBitmapBtn* b = Button(buttonId);
+  return b != nullptr && b->isEnabled();
 }
 
 void CBaseTemplateDlg::ApplyAlwaysOnTop(bool activate) {
@@ -136,36 +114,28 @@ void CBaseTemplateDlg::ApplyAlwaysOnTop(bool activate) {
 
 void CBaseTemplateDlg::OnInitDialog() {
   InitSkin();
-  std::srand(static_cast<unsigned>(std::time(nullptr)));
-  LoadSettings(env_.settings, env_.iniPath);
   if (!windowHandle()) create();
-  ApplyAlwaysOnTop(true);
-  if (env_.settings.PlaySoundOnStart2 && !env_.settings.SoundFile.empty())
-    env_.platform.GetShell().PlaySoundFile(MakeFullPath(env_.appDirectory, env_.settings.SoundFile));
-  // The counters' first texts, then the buttons in their places, 111 x 34 each.
-  const QSize client = Client()->size();
-  const int w = client.width();
-  const int h = client.height();
-  if (QWidget* label = Client()->findChild<QWidget*>(QString::number(kHiddenLabel))) label->setGeometry(w - 75, h - 17, 71, 14);
-  for (const ButtonPlace& b : kButtonPlaces) MoveButton(b.id, b.rect);
   panelWidget_->setGeometry(MapDialogRect(kDisplayPanelRect, ProgramDialogUnits()));
-  Rescale();
-  core_->Start();
+  StartUp(*core_, *this, StartUpOptions{env_.iniPath, env_.appDirectory, env_.autoPlay});
 }
 
-void CBaseTemplateDlg::Rescale() {
+int CBaseTemplateDlg::ScreenDpi() {
   const QScreen* screen = this->screen();
-  const int dpi = screen ? (static_cast<int>(screen->logicalDotsPerInchX()) +
-                            static_cast<int>(screen->logicalDotsPerInchY())) / 2
-                         : 96;
-  if (dpi <= 96) return;
-  const QPixmap skin = ResourcePixmap(kSkinPicture);
-  panelWidget_->setGeometry(8, 11, 220, 180);
-  const double f = dpi <= 120 ? 1.18 : (dpi <= 144 ? 1.21 : 1.39);
-  const Rect r = WindowRect();
-  SetWindowRect(Rect{r.left, r.top, r.left + static_cast<int>(skin.width() * 1.03),
-                     r.top + static_cast<int>(skin.height() * f)});
+  return screen ? (static_cast<int>(screen->logicalDotsPerInchX()) + static_cast<int>(screen->logicalDotsPerInchY())) / 2
+                : 96;
 }
+
+int CBaseTemplateDlg::SkinWidth() { return ResourcePixmap(kSkinPicture).width(); }
+int CBaseTemplateDlg::SkinHeight() { return ResourcePixmap(kSkinPicture).height(); }
+int CBaseTemplateDlg::ClientWidth() { return Client()->width(); }
+int CBaseTemplateDlg::ClientHeight() { return Client()->height(); }
+
+void CBaseTemplateDlg::PlaceHiddenLabel(const Rect& r) {
+  if (QWidget* label = Client()->findChild<QWidget*>(QString::number(kHiddenLabel)))
+    label->setGeometry(r.left, r.top, r.Width(), r.Height());
+}
+
+void CBaseTemplateDlg::PlaceDisplayPanel(const Rect& r) { panelWidget_->setGeometry(r.left, r.top, r.Width(), r.Height()); }
 
 void CBaseTemplateDlg::ShowBugReport(const std::string& source) {
   bugReportSource_ = source;
@@ -188,6 +158,15 @@ void CBaseTemplateDlg::closeEvent(QCloseEvent* event) {
   // Timers, AutoPlay's among them, end with the window; nothing is saved at exit.
   tray_.hide();
   QDialog::closeEvent(event);
+}
+
+void CBaseTemplateDlg::keyPressEvent(QKeyEvent* event) {
+  // Enter presses the default button (Show Hint), as the dialog manager does.
+  if ((event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier && (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)) {
+    OnCommand(kDefaultButtonCommand);
+    return;
+  }
+  CSkinDialog::keyPressEvent(event);
 }
 
 void CBaseTemplateDlg::changeEvent(QEvent* event) {

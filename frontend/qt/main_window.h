@@ -9,6 +9,7 @@
 
 #include "app/core/app_core.h"
 #include "app/core/commands.h"
+#include "app/core/main_window_logic.h"
 #include "app/core/support_library.h"
 #include "frontend/qt/skin_dialog.h"
 #include "ui/settings/settings.h"
@@ -25,7 +26,7 @@ class CBugReportDlg;
 class DisplayWidget;
 class QtTimerHost;
 
-class CBaseTemplateDlg final : public CSkinDialog {
+class CBaseTemplateDlg final : public CSkinDialog, private FrontendPort {
   Q_OBJECT
  public:
   struct Environment {
@@ -42,14 +43,15 @@ class CBaseTemplateDlg final : public CSkinDialog {
     /// Told when the bug-report window opens (true) and closes (false), for
     /// a simulated desktop that must show it to the program. May be empty.
     std::function<void(bool open)> bugReportShown;
+    /// Presses AutoPlay once the game is located (--autoplay).
+    bool autoPlay = false;
   };
 
   explicit CBaseTemplateDlg(const Environment& env, QWidget* parent = nullptr);
   ~CBaseTemplateDlg() override;
 
-  /// The main window's initialisation, in its order: looks, settings,
-  /// always on top, the start-up sound, the first texts, the layout, the
-  /// rescale above 96 dpi, and the two timers.
+  /// The main window's initialisation: its looks and the panel's place,
+  /// then the start-up every frontend shares (StartUp).
   void OnInitDialog();
 
   AppCore& Core() { return *core_; }
@@ -65,14 +67,27 @@ class CBaseTemplateDlg final : public CSkinDialog {
  protected:
   void closeEvent(QCloseEvent* event) override;
   void changeEvent(QEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
 
  private:
+  // FrontendPort
+  void ApplyAlwaysOnTop(bool activate) override;
+  int ScreenDpi() override;
+  int SkinWidth() override;
+  int SkinHeight() override;
+  int ClientWidth() override;
+  int ClientHeight() override;
+  void PlaceHiddenLabel(const Rect& client) override;
+  void PlaceDisplayPanel(const Rect& client) override;
+  bool IsButtonEnabled(int buttonId) override;
+  bool RunOptionsDialog() override;
+  void ShowAbout() override;
+  void Restore() override;
+  void Close() override { close(); }
+
   void BuildMenus();
   void OnTrayActivated(QSystemTrayIcon::ActivationReason reason);
   void HideToTray();
-  void Restore();
-  void ApplyAlwaysOnTop(bool activate);
-  void Rescale();
   void ShowBugReport(const std::string& source);
 
   Environment env_;

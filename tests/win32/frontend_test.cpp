@@ -21,6 +21,7 @@
 #include "app/core/commands.h"
 #include "frontend/win32/about_dlg.h"
 #include "frontend/win32/main_window.h"
+#include "frontend/win32/menus.h"
 #include "frontend/win32/program_options.h"
 #include "standin/game/game.h"
 #include "platform/win32/win32_platform.h"
@@ -246,20 +247,31 @@ std::string MenuText(HMENU menu) {
   return out;
 }
 
-TEST(Resources, MenusCarryTheSharedCommands) {
-  const MenuHandle main(LoadMenuA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(kMainMenu)));
+/// The menu bar's and the tray menu's texts as they have always read.
+std::string ExpectedMenuBar() {
   std::string rooms;
   for (const Room& r : kRooms) rooms += std::string(r.item) + "=" + std::to_string(r.id) + "\n";
-  EXPECT_EQ(MenuText(main.get()),
-            "[Options]\nProgram options=" + std::to_string(kProgramOptions) + "\n-\nRequest a feature=" +
-                std::to_string(kRequestFeature) + "\n[Rooms]\n" + rooms + "[Help]\nAbout Trufflo=" +
-                std::to_string(kAbout) + "\n-\nWebsite=" + std::to_string(kWebsite) + "\nInstructions=" +
-                std::to_string(kInstructions) + "\n-\n&Submit a bug report=" + std::to_string(kBugReport) + "\n");
-  const MenuHandle tray(LoadMenuA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(kTrayMenu)));
-  const std::string trayText = MenuText(tray.get());
-  EXPECT_EQ(trayText.substr(trayText.find('\n') + 1), "Restore=" + std::to_string(kTrayRestore) + "\n-\nOptions=" +
-                                                          std::to_string(kTrayOptions) + "\n-\nExit=" +
-                                                          std::to_string(kAppExit) + "\n");
+  return "[Options]\nProgram options=" + std::to_string(kProgramOptions) + "\n-\nRequest a feature=" +
+         std::to_string(kRequestFeature) + "\n[Rooms]\n" + rooms + "[Help]\nAbout Trufflo=" + std::to_string(kAbout) +
+         "\n-\nWebsite=" + std::to_string(kWebsite) + "\nInstructions=" + std::to_string(kInstructions) +
+         "\n-\n&Submit a bug report=" + std::to_string(kBugReport) + "\n";
+}
+
+TEST(Menus, BuiltFromTheSharedTableCarryTheSharedCommands) {
+  const MenuHandle main = BuildMenuBar();
+  ASSERT_NE(main, nullptr);
+  EXPECT_EQ(MenuText(main.get()), ExpectedMenuBar());
+  const MenuHandle tray = BuildPopupMenu(kTrayPopup);
+  ASSERT_NE(tray, nullptr);
+  EXPECT_EQ(MenuText(tray.get()), "Restore=" + std::to_string(kTrayRestore) + "\n-\nOptions=" +
+                                      std::to_string(kTrayOptions) + "\n-\nExit=" + std::to_string(kAppExit) + "\n");
+  // No item is checked or greyed (a separator reads as greyed).
+  for (HMENU popup : {GetSubMenu(main.get(), 0), GetSubMenu(main.get(), 1), GetSubMenu(main.get(), 2), tray.get()}) {
+    for (int i = 0; i < GetMenuItemCount(popup); ++i) {
+      const UINT state = GetMenuState(popup, static_cast<UINT>(i), MF_BYPOSITION);
+      if ((state & MF_SEPARATOR) == 0) EXPECT_EQ(state & (MF_CHECKED | MF_GRAYED | MF_DISABLED), 0u) << i;
+    }
+  }
 }
 
 TEST(Resources, PicturesAndIconsUnderTheirNumbers) {
@@ -299,6 +311,8 @@ struct MainWindowTest : ::testing::Test {
 
 TEST_F(MainWindowTest, ButtonsStatusAndLooksAfterStart) {
   const HWND w = window->Window();
+  ASSERT_NE(GetMenu(w), nullptr);
+  EXPECT_EQ(MenuText(GetMenu(w)), ExpectedMenuBar());
   RECT client;
   GetClientRect(w, &client);
   EXPECT_EQ(client.right, 227);

@@ -37,6 +37,22 @@ constexpr std::array<Rect, 5> StatusRects(int w, int h) {
           Rect{w - 115, h - 135, w - 5, h - 122}, Rect{w - 218, h - 119, w - 5, h - 104}};
 }
 
+/// Above 96 dots per inch the main window grows from the skin's size: 3 %
+/// wider, and taller by a factor that rises with the resolution; the display
+/// panel then takes a fixed place (client pixels, right and bottom exclusive).
+constexpr bool NeedsRescale(int dpi) { return dpi > 96; }
+constexpr double RescaleHeightFactor(int dpi) { return dpi <= 120 ? 1.18 : (dpi <= 144 ? 1.21 : 1.39); }
+/// The window's outer width and height after the rescale, for a skin of
+/// skinWidth x skinHeight pixels.
+constexpr int RescaledWindowWidth(int skinWidth) { return static_cast<int>(skinWidth * 1.03); }
+constexpr int RescaledWindowHeight(int skinHeight, int dpi) {
+  return static_cast<int>(skinHeight * RescaleHeightFactor(dpi));
+}
+inline constexpr Rect kRescaledPanelRect{8, 11, 8 + 220, 11 + 180};
+
+/// The hidden label's place on a client area of width x height (x, y, width, height).
+constexpr Rect HiddenLabelRect(int w, int h) { return Rect{w - 75, h - 17, w - 75 + 71, h - 17 + 14}; }
+
 /// The status text font: Arial 10 points at a fixed 96 pixels per inch,
 /// whatever the screen says (a character height of 13 pixels).
 inline constexpr const char* kStatusFontFace = "Arial";

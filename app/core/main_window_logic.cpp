@@ -1,0 +1,88 @@
+#include "app/core/main_window_logic.h"
+
+#include <cstdlib>
+#include <ctime>
+
+#include "app/core/commands.h"
+#include "ui/forms/skin_looks.h"
+#include "ui/settings/paths.h"
+
+namespace trufflo {
+
+WindowAction ActionOf(int commandId) {
+  switch (commandId) {
+    case kAutoPlayButton: return WindowAction::AutoPlay;
+    case kShowHintButton: return WindowAction::ShowHint;
+    case kPlayHintButton: return WindowAction::PlayHint;
+    case kCollapseButton: return WindowAction::Collapse;
+    case kDefaultButtonCommand: return WindowAction::DefaultButton;
+    case kProgramOptions:
+    case kTrayOptions: return WindowAction::ProgramOptions;
+    case kAbout: return WindowAction::About;
+    case kTrayRestore: return WindowAction::Restore;
+    case kCloseCommand:
+    case kAppExit: return WindowAction::Close;
+    case kRequestFeature:
+    case kWebsite:
+    case kInstructions:
+    case kBugReport: return WindowAction::Support;
+    default: break;
+  }
+  for (const Room& r : kRooms)
+    if (r.id == commandId) return WindowAction::Support;
+  return WindowAction::None;
+}
+
+void StartUp(AppCore& core, FrontendPort& frontend, const StartUpOptions& options) {
+  std::srand(static_cast<unsigned>(std::time(nullptr)));
+  Settings& settings = core.GetSettings();
+  LoadSettings(settings, options.iniPath);
+  frontend.ApplyAlwaysOnTop(true);
+  if (settings.PlaySoundOnStart2 && !settings.SoundFile.empty())
+    core.GetPlatform().GetShell().PlaySoundFile(MakeFullPath(options.appDirectory, settings.SoundFile));
+  frontend.PlaceHiddenLabel(HiddenLabelRect(frontend.ClientWidth(), frontend.ClientHeight()));
+  for (const ButtonPlace& b : kButtonPlaces) core.Window().MoveButton(b.id, b.rect);
+  Rescale(core.Window(), frontend);
+  core.Start();
+  if (options.autoPlay) core.AutoPlayWhenLocated();
+}
+
+void Rescale(MainWindowPort& window, FrontendPort& frontend) {
+  const int dpi = frontend.ScreenDpi();
+  if (!NeedsRescale(dpi)) return;
+  frontend.PlaceDisplayPanel(kRescaledPanelRect);
+  const Rect r = window.WindowRect();
+  window.SetWindowRect(Rect{r.left, r.top, r.left + RescaledWindowWidth(frontend.SkinWidth()),
+                            r.top + RescaledWindowHeight(frontend.SkinHeight(), dpi)});
+}
+
+void OnOptionsAccepted(AppCore& core, FrontendPort& frontend, const std::string& iniPath) {
+  LoadSettings(core.GetSettings(), iniPath);
+  frontend.ApplyAlwaysOnTop(false);
+  // After the reload: the search must see the new settings.
+  core.GetEngine().RequestRecompute();
+}
+
+bool RunWindowCommand(int commandId, AppCore& core, SupportLibrary& support, FrontendPort& frontend,
+                      const std::string& iniPath) {
+  switch (ActionOf(commandId)) {
+    case WindowAction::None: return false;
+    case WindowAction::AutoPlay: core.OnAutoPlay(); break;
+    case WindowAction::ShowHint: core.OnShowHint(); break;
+    case WindowAction::PlayHint: core.OnPlayHint(); break;
+    case WindowAction::Collapse: core.OnCollapse(); break;
+    case WindowAction::DefaultButton:
+      if (frontend.IsButtonEnabled(kShowHintButton)) core.OnShowHint();
+      break;
+    case WindowAction::ProgramOptions:
+      if (frontend.RunOptionsDialog()) OnOptionsAccepted(core, frontend, iniPath);
+      break;
+    case WindowAction::About: frontend.ShowAbout(); break;
+    case WindowAction::Restore: frontend.Restore(); break;
+    case WindowAction::Close: frontend.Close(); break;
+    case WindowAction::Support: return RunSupportCommand(support, commandId, core.Screen().GameWindow());
+  }
+  return true;
+}
+
+}  // namespace trufflo

@@ -36,7 +36,11 @@ cmake --build "$dir" -j "$jobs"
 built=$(date +%s)
 
 trap wine_env_stop EXIT
-wine_env_start "$root/$dir/wineprefix"
+# TRUFFLO_WIN_BUILD may be absolute or relative to the project's root.
+case $dir in
+  /*) wine_env_start "$dir/wineprefix" ;;
+  *) wine_env_start "$root/$dir/wineprefix" ;;
+esac
 prefixed=$(date +%s)
 
 [ $full -eq 1 ] || export TRUFFLO_SHORT_RUNS=1

@@ -63,6 +63,14 @@ TEST(PngWriter, RefusesWhatIsNoPicture) {
   EXPECT_THROW(trufflo::EncodePng(2, 2, Bytes(15)), std::invalid_argument);
   EXPECT_THROW(trufflo::EncodePng(0, 1, Bytes{}), std::invalid_argument);
   EXPECT_THROW(trufflo::EncodePng(-1, -1, Bytes(4)), std::invalid_argument);
+  // A picture libpng itself refuses (wider than its limit): its error comes
+  // back as an exception carrying libpng's reason, with nothing leaked.
+  try {
+    trufflo::EncodePng(1000001, 1, Bytes(4000004, 0xFF));
+    ADD_FAILURE() << "no error";
+  } catch (const std::runtime_error& e) {
+    EXPECT_NE(std::string(e.what()).find("libpng: "), std::string::npos) << e.what();
+  }
 }
 
 TEST(PngWriter, WritesTheFileOrSaysWhyNot) {

@@ -269,7 +269,9 @@ TEST(Menus, BuiltFromTheSharedTableCarryTheSharedCommands) {
   for (HMENU popup : {GetSubMenu(main.get(), 0), GetSubMenu(main.get(), 1), GetSubMenu(main.get(), 2), tray.get()}) {
     for (int i = 0; i < GetMenuItemCount(popup); ++i) {
       const UINT state = GetMenuState(popup, static_cast<UINT>(i), MF_BYPOSITION);
-      if ((state & MF_SEPARATOR) == 0) EXPECT_EQ(state & (MF_CHECKED | MF_GRAYED | MF_DISABLED), 0u) << i;
+      if ((state & MF_SEPARATOR) == 0) {
+        EXPECT_EQ(state & (MF_CHECKED | MF_GRAYED | MF_DISABLED), 0u) << i;
+      }
     }
   }
 }

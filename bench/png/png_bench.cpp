@@ -29,10 +29,7 @@ Picture GameFrame() {
   s.halos = 2;
   s.cells = {1, 1, 2, 3, 0, 3, 0, 1, 2, 2, 0, 2, 2, 1, 3};
   const grunzel::Canvas c = grunzel::Game::FromScene(s, 1).Render();
-  Picture p{c.Width(), c.Height(), {}};
-  p.rgba.reserve(c.Pixels().size() * 4);
-  for (const grunzel::Rgb& px : c.Pixels()) p.rgba.insert(p.rgba.end(), {px.r, px.g, px.b, 255});
-  return p;
+  return Picture{c.Width(), c.Height(), c.Rgba()};
 }
 
 /// A 1920 x 1080 desktop: a gradient wallpaper with the game frame on it.

@@ -19,6 +19,13 @@ void Canvas::Blend(int x, int y, Rgb c, int coverage) {
   p = Mix(p, c, coverage, 16);
 }
 
+std::vector<std::uint8_t> Canvas::Rgba() const {
+  std::vector<std::uint8_t> rgba;
+  rgba.reserve(pixels_.size() * 4);
+  for (const Rgb& p : pixels_) rgba.insert(rgba.end(), {p.r, p.g, p.b, 255});
+  return rgba;
+}
+
 Canvas Canvas::Crop(int x, int y, int w, int h) const {
   Canvas out(w, h);
   for (int j = 0; j < out.height_; ++j)

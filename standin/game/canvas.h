@@ -48,6 +48,9 @@ class Canvas {
 
   /// All pixels, row by row from the top.
   const std::vector<Rgb>& Pixels() const { return pixels_; }
+  /// The pixels as opaque R, G, B, A bytes, row by row from the top (what
+  /// the PNG writer takes).
+  std::vector<std::uint8_t> Rgba() const;
 
   /// The w x h picture whose top-left is (x, y) here; parts outside are black.
   Canvas Crop(int x, int y, int w, int h) const;

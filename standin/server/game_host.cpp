@@ -11,10 +11,7 @@ namespace grunzel::server {
 using Clock = std::chrono::steady_clock;
 
 std::string CanvasPng(const Canvas& canvas) {
-  std::vector<std::uint8_t> rgba;
-  rgba.reserve(canvas.Pixels().size() * 4);
-  for (const Rgb& p : canvas.Pixels()) rgba.insert(rgba.end(), {p.r, p.g, p.b, 255});
-  const std::vector<std::uint8_t> png = trufflo::EncodePng(canvas.Width(), canvas.Height(), rgba);
+  const std::vector<std::uint8_t> png = trufflo::EncodePng(canvas.Width(), canvas.Height(), canvas.Rgba());
   return std::string(png.begin(), png.end());
 }
 

@@ -17,10 +17,7 @@ namespace {
 /// Writes the canvas as a PNG file; false with the reason in *error when it
 /// cannot be written.
 bool WriteCanvasPng(const std::string& path, const Canvas& canvas, std::string* error) {
-  std::vector<std::uint8_t> rgba;
-  rgba.reserve(canvas.Pixels().size() * 4);
-  for (const Rgb& p : canvas.Pixels()) rgba.insert(rgba.end(), {p.r, p.g, p.b, 255});
-  return trufflo::WritePng(path, canvas.Width(), canvas.Height(), rgba, error);
+  return trufflo::WritePng(path, canvas.Width(), canvas.Height(), canvas.Rgba(), error);
 }
 
 struct Shot {

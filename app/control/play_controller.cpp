@@ -203,6 +203,8 @@ void PlayController::MonitorTick() {
       MonitorStep();
     } else if (!screen_.HasGameWindow()) {
       window_.SetStatusText(kStatusLineField, kGameNotFound, true);
+    } else if (screen_.IsBrowserTooSmall()) {
+      window_.SetStatusText(kStatusLineField, "Browser window too small", true);
     } else if (!screen_.IsGameValid()) {
       window_.SetStatusText(kStatusLineField, screen_.IsZoomResetPending() ? kSearchingAreaZoom : kSearchingArea,
                             true);

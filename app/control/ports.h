@@ -63,6 +63,8 @@ class GameScreenPort {
   virtual int ReadAward() = 0;
   /// The play-again panel was found in the left third of the window.
   virtual bool LeftThirdFlag() = 0;
+  /// The game's browser window is too small for the game and is not enlarged.
+  virtual bool IsBrowserTooSmall() = 0;
 };
 
 /// The picture area of the main window that shows the board and the hint.

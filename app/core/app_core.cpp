@@ -30,6 +30,7 @@ class AppCore::ScreenPort final : public GameScreenPort {
   int ReadLastWin() override { return Told("last win", screen_.ReadLastWin()); }
   int ReadAward() override { return Told("award", screen_.ReadAward()); }
   bool LeftThirdFlag() override { return screen_.LeftThirdFlag(); }
+  bool IsBrowserTooSmall() override { return screen_.IsBrowserTooSmall(); }
 
  private:
   int Told(const char* what, int value) {

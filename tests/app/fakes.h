@@ -39,6 +39,7 @@ class FakeGameScreen : public GameScreenPort {
   int lastWin = 0;
   int award = 0;
   bool leftThird = false;
+  bool tooSmall = false;
 
   int locateCalls = 0;
   int readCalls = 0;
@@ -87,6 +88,7 @@ class FakeGameScreen : public GameScreenPort {
   int ReadLastWin() override { return lastWin; }
   int ReadAward() override { return award; }
   bool LeftThirdFlag() override { return leftThird; }
+  bool IsBrowserTooSmall() override { return tooSmall; }
 
  private:
   Clock* clock_;

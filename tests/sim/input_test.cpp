@@ -267,6 +267,7 @@ TEST(SimPlatformTest, InterfacesReachTheDesktop) {
   EXPECT_EQ(r, (Rect{30, 20, 930, 720}));
   EXPECT_FALSE(ws.MoveWindow(b.page, Point{0, 0})) << "a child's place is its parent's";
   EXPECT_FALSE(ws.MoveWindow(ws.DesktopWindow(), Point{5, 5}));
+  ASSERT_TRUE(ws.MoveWindow(b.frame, Point{0, 0}));
 
   InputSynth& in = p.GetInput();
   EXPECT_EQ(in.PrimaryScreenSize().width, 1920);

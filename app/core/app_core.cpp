@@ -30,6 +30,9 @@ class AppCore::ScreenPort final : public GameScreenPort {
   int ReadLastWin() override { return Told("last win", screen_.ReadLastWin()); }
   int ReadAward() override { return Told("award", screen_.ReadAward()); }
   bool LeftThirdFlag() override { return screen_.LeftThirdFlag(); }
+  std::uint64_t PictureFingerprint() override { return screen_.PictureFingerprint(); }
+  std::uint64_t PressCount() override { return screen_.PressCount(); }
+  bool TakePointerTaken() override { return screen_.TakePointerTaken(); }
 
  private:
   int Told(const char* what, int value) {

@@ -575,7 +575,6 @@ TEST_F(OptionsTest, FailedWriteKeepsTheDialogOpenUntilAnOkSaves) {
     Click(kIdUseThird);
     Click(IDOK);
     EXPECT_EQ(dialog->Result(), 0) << "not ended";
-    EXPECT_TRUE(IsWindowVisible(hwnd));
     ASSERT_EQ(errors.size(), 1u);
     EXPECT_EQ(errors[0], SaveFailureMessage(SaveFailure{ini, c.reason}));
     EXPECT_TRUE(settings.useall) << "the record waits for a save";

@@ -4,6 +4,7 @@
 #include <ctime>
 
 #include "app/core/commands.h"
+#include "platform/log.h"
 #include "ui/forms/skin_looks.h"
 #include "ui/settings/paths.h"
 
@@ -38,13 +39,24 @@ void StartUp(AppCore& core, FrontendPort& frontend, const StartUpOptions& option
   Settings& settings = core.GetSettings();
   LoadSettings(settings, options.iniPath);
   frontend.ApplyAlwaysOnTop(true);
-  if (settings.PlaySoundOnStart2 && !settings.SoundFile.empty())
-    core.GetPlatform().GetShell().PlaySoundFile(MakeFullPath(options.appDirectory, settings.SoundFile));
+  if (settings.PlaySoundOnStart2 && !settings.SoundFile.empty()) {
+    const std::string sound = MakeFullPath(options.appDirectory, settings.SoundFile);
+    // Played once per run, so a file that is gone is named once.
+    if (!core.GetPlatform().GetShell().PlaySoundFile(sound)) {
+      const std::string notice = SoundNotPlayedNotice(sound);
+      Log().Write("sound", notice);
+      frontend.ShowNotice(notice);
+    }
+  }
   frontend.PlaceHiddenLabel(HiddenLabelRect(frontend.ClientWidth(), frontend.ClientHeight()));
   for (const ButtonPlace& b : kButtonPlaces) core.Window().MoveButton(b.id, b.rect);
   Rescale(core.Window(), frontend);
   core.Start();
   if (options.autoPlay) core.AutoPlayWhenLocated();
+}
+
+std::string SoundNotPlayedNotice(const std::string& path) {
+  return "the start-up sound " + path + " cannot be played: the file is missing or is no sound file";
 }
 
 void Rescale(MainWindowPort& window, FrontendPort& frontend) {

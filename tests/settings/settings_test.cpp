@@ -6,6 +6,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include "tests/settings/print_settings.h"
@@ -307,6 +308,42 @@ TEST_F(SettingsTest, FailedSaveIsReportedAndChangesNothing) {
   LoadSettings(loaded, path_);
   EXPECT_EQ(loaded, Settings{});
   EXPECT_EQ(dir_.Listing(), std::set<std::string>{"Zembrik.ini"});
+}
+
+// The reason a save failed is the system's, for the file's path as given.
+TEST_F(SettingsTest, FailedSaveSaysWhy) {
+  struct Case {
+    const char* name;
+    fs::path file;
+    std::function<void(const fs::path&)> prepare;
+    std::errc reason;
+  };
+  const Case cases[] = {
+      {"its folder is missing", dir_ / "missing" / "Zembrik.ini", [](const fs::path&) {},
+       std::errc::no_such_file_or_directory},
+      {"the file is read-only", dir_ / "Zembrik.ini",
+       [](const fs::path& f) {
+         WriteBytes(f, "[GAME]\nuseall=1\n");
+         fs::permissions(f, fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
+                         fs::perm_options::remove);
+       },
+       std::errc::permission_denied},
+      {"a folder stands in its place", dir_ / "folder.ini", [](const fs::path& f) { fs::create_directory(f); },
+       std::errc::is_a_directory},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    c.prepare(c.file);
+    const std::optional<SaveFailure> failure = SaveSettingsFile(Settings{}, c.file.string());
+    ASSERT_TRUE(failure.has_value());
+    EXPECT_EQ(failure->path, c.file.string());
+    EXPECT_EQ(failure->reason, std::make_error_code(c.reason).message());
+    const std::string message = SaveFailureMessage(*failure);
+    EXPECT_NE(message.find(failure->path), std::string::npos) << message;
+    EXPECT_NE(message.find(failure->reason), std::string::npos) << message;
+  }
+  fs::permissions(dir_ / "Zembrik.ini", fs::perms::owner_write, fs::perm_options::add);
+  EXPECT_FALSE(SaveSettingsFile(Settings{}, path_).has_value()) << "writable again";
 }
 
 TEST(AppSettingsTest, OneRecordWithDefaultsBeforeAnyLoad) {

@@ -146,6 +146,12 @@ class PlayController : public TimerSink {
   DateTime autoPlayStart_ = 0.0;
   HoldTracker holdTracker_;
   bool frontWaitDone_ = false;
+
+ public:
+  /// A stop the user asked for outside the window (the stop key): stops
+  /// AutoPlay through the button's toggle while it runs, never starts it.
+  /// True when it stopped; `why` goes to the log.
+  bool StopByUser(const char* why);
 };
 
 }  // namespace trufflo

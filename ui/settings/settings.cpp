@@ -47,6 +47,11 @@ bool DiagnosticsWanted(const std::string& iniPath) {
   return config.GetInt("DIAGNOSTICS", "Verbose:", 0) != 0;
 }
 
+std::string StopKeySetting(const std::string& iniPath) {
+  CConfig config(iniPath);
+  return config.GetString("HOTKEY", "StopKey:", "Pause");
+}
+
 bool SaveSettings(const Settings& settings, CConfig& config) {
   bool ok = true;
   ok &= config.WriteInt("SPEED", "PlaySpeed:", settings.PlaySpeed);

@@ -139,12 +139,14 @@ bool AppCore::SetStopKey(std::string_view name) {
   if (const std::optional<Hotkey> parsed = ParseHotkey(name)) {
     wanted = *parsed;
   } else {
-    ReportStopKey("the stop key \"" + std::string(name) + "\" is no key name (Pause, ScrollLock, F1..F12, with Ctrl+, Alt+, Shift+): " +
+    ReportStopKey("the stop key \"" + std::string(name) +
+                  "\" is no key name (Pause, ScrollLock, F1..F12, with Ctrl+, Alt+, Shift+): " +
                   HotkeyName(kDefaultStopKey) + " is used instead");
   }
   std::string why;
   if (!hotkey.Register(wanted, why)) {
-    ReportStopKey("no stop key: " + why + "; AutoPlay stops with its button only (set StopKey: under [HOTKEY] in Zembrik.ini to another key)");
+    ReportStopKey("no stop key: " + why +
+                  "; AutoPlay stops with its button only (set StopKey: under [HOTKEY] in Zembrik.ini to another key)");
     return false;
   }
   stopKey_ = wanted;

@@ -1,6 +1,9 @@
 // The stop key on a real X server: the backend's grab on the root window
 // reports presses that XTEST makes, whatever lock keys are on, and a key
 // that another client holds is reported as taken, not a crash.
+// The fixture first: gtest's headers must come before Xlib's macros.
+#include "tests/x11/x11_fixture.h"
+
 #include <X11/XKBlib.h>
 #include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
@@ -10,7 +13,6 @@
 
 #include "platform/log.h"
 #include "platform/x11/x11_hotkey.h"
-#include "tests/x11/x11_fixture.h"
 
 namespace trufflo::xtest {
 namespace {
@@ -19,8 +21,8 @@ class X11HotkeyTest : public X11Test {
  protected:
   /// Presses and lets go of the key `sym` as the user's keyboard would.
   void Tap(KeySym sym) {
-    const KeyCode code = XKeysymToKeycode(client->d, sym);
-    ASSERT_NE(code, 0) << "no keycode for " << XKeysymToString(sym);
+    const ::KeyCode code = XKeysymToKeycode(client->d, sym);
+    ASSERT_NE(code, 0u) << "no keycode for " << XKeysymToString(sym);
     XTestFakeKeyEvent(client->d, code, True, 0);
     XTestFakeKeyEvent(client->d, code, False, 0);
     XSync(client->d, False);
@@ -67,7 +69,7 @@ TEST_F(X11HotkeyTest, PressesAreReportedWhateverLocksAreOnAndOtherKeysAreNot) {
   EXPECT_FALSE(PressArrives(hotkey)) << "the key registered before is still held";
   Tap(XK_F9);
   EXPECT_FALSE(PressArrives(hotkey)) << "F9 without Ctrl";
-  const KeyCode control = XKeysymToKeycode(client->d, XK_Control_L);
+  const ::KeyCode control = XKeysymToKeycode(client->d, XK_Control_L);
   XTestFakeKeyEvent(client->d, control, True, 0);
   Tap(XK_F9);
   XTestFakeKeyEvent(client->d, control, False, 0);

@@ -424,4 +424,11 @@ void PlayController::KeepFrontTick() {
   }
 }
 
+bool PlayController::StopByUser(const char* why) {
+  if (!autoPlay_) return false;
+  Log().Write("play", std::string("stopped by the user: ") + why);
+  StopAutoPlay();
+  return true;
+}
+
 }  // namespace trufflo

@@ -189,6 +189,12 @@ class PlayController : public TimerSink {
   bool pausedForUser_ = false;
   Point restPos_{0, 0};
   std::uint32_t restTick_ = 0;
+
+ public:
+  /// A stop the user asked for outside the window (the stop key): stops
+  /// AutoPlay through the button's toggle while it runs, never starts it.
+  /// True when it stopped; `why` goes to the log.
+  bool StopByUser(const char* why);
 };
 
 }  // namespace trufflo

@@ -38,6 +38,7 @@ void StartUp(AppCore& core, FrontendPort& frontend, const StartUpOptions& option
   std::srand(static_cast<unsigned>(std::time(nullptr)));
   Settings& settings = core.GetSettings();
   LoadSettings(settings, options.iniPath);
+  core.SetStopKey(StopKeySetting(options.iniPath));
   frontend.ApplyAlwaysOnTop(true);
   if (settings.PlaySoundOnStart2 && !settings.SoundFile.empty()) {
     const std::string sound = MakeFullPath(options.appDirectory, settings.SoundFile);
@@ -70,6 +71,7 @@ void Rescale(MainWindowPort& window, FrontendPort& frontend) {
 
 void OnOptionsAccepted(AppCore& core, FrontendPort& frontend, const std::string& iniPath) {
   LoadSettings(core.GetSettings(), iniPath);
+  core.SetStopKey(StopKeySetting(iniPath));  // nothing when the key is the same
   frontend.ApplyAlwaysOnTop(false);
   // After the reload: the search must see the new settings.
   core.GetEngine().RequestRecompute();

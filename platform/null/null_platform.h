@@ -60,6 +60,17 @@ class NullShell final : public Shell {
   bool PlaySoundFile(const std::string&) override { return false; }
 };
 
+/// No desktop, so no key to grab: every Register says so.
+class NullHotkey final : public GlobalHotkey {
+ public:
+  bool Register(const Hotkey& hotkey, std::string& why) override {
+    why = "the null platform has no keyboard: the stop key " + HotkeyName(hotkey) + " is not registered";
+    return false;
+  }
+  void Unregister() override {}
+  bool TakePress() override { return false; }
+};
+
 class NullPlatform final : public Platform {
  public:
   std::string Name() const override { return "null"; }
@@ -68,6 +79,7 @@ class NullPlatform final : public Platform {
   InputSynth& GetInput() override { return input_; }
   Clock& GetClock() override { return clock_; }
   Shell& GetShell() override { return shell_; }
+  GlobalHotkey& GetHotkey() override { return hotkey_; }
 
  private:
   NullWindowSystem windows_;
@@ -75,6 +87,7 @@ class NullPlatform final : public Platform {
   NullInput input_;
   SteadyClock clock_;
   NullShell shell_;
+  NullHotkey hotkey_;
 };
 
 }  // namespace trufflo

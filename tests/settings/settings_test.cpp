@@ -218,6 +218,15 @@ TEST_F(SettingsTest, DiagnosticsOnlyWhenTheFileAsksAndNeverWritten) {
   EXPECT_TRUE(DiagnosticsWanted(path_)) << "the options' save keeps the user's own key";
 }
 
+TEST_F(SettingsTest, StopKeyReadAsWrittenPauseWithoutAndNeverWritten) {
+  EXPECT_EQ(StopKeySetting(path_), "Pause") << "no file";
+  WriteBytes(path_, "[HOTKEY]\r\nStopKey:=Ctrl+F9\r\n");
+  EXPECT_EQ(StopKeySetting(path_), "Ctrl+F9");
+  CConfig config(path_);
+  ASSERT_TRUE(SaveSettings(Settings{}, config));
+  EXPECT_EQ(StopKeySetting(path_), "Ctrl+F9") << "the options' save keeps the user's own key";
+}
+
 // The program's strings are in its code page; a settings file with a UTF-8
 // byte-order mark holds the sound file's name in UTF-8, so that the system
 // reads it right, and keeps its mark.

@@ -49,6 +49,11 @@ bool DiagnosticsWanted(const std::string& iniPath) {
   return config.GetInt("DIAGNOSTICS", "Verbose:", 0) != 0;
 }
 
+std::string StopKeySetting(const std::string& iniPath) {
+  CConfig config(iniPath);
+  return config.GetString("HOTKEY", "StopKey:", "Pause");
+}
+
 namespace {
 
 /// Writes every key; `onFailure` hears of each key that could not be written.

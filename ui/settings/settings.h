@@ -42,6 +42,11 @@ void LoadSettings(Settings& into, const std::string& iniPath);
 /// neither shows nor writes it, so a file without it stays as it was.
 bool DiagnosticsWanted(const std::string& iniPath);
 
+/// The stop key's name as the settings file gives it ("StopKey:" in section
+/// HOTKEY; "Pause" when missing), unchecked: the core reads it as a key
+/// name and reports one that is none. Read only, as the diagnostics' key.
+std::string StopKeySetting(const std::string& iniPath);
+
 /// Writes all eleven keys of `settings` through `config`, section by section
 /// (a new file gets SPEED, GENERAL, AUTO-PLAY, SOUND, GAME). Each key is
 /// written whole or not at all; false when any write failed (SaveSettingsFile

@@ -31,6 +31,7 @@ struct QuietFrontend : FrontendPort {
   void ShowAbout() override {}
   void Restore() override {}
   void Close() override {}
+  void ShowNotice(const std::string&) override {}
 };
 
 /// The log's lines while the test runs.

@@ -140,11 +140,15 @@ fi
 
 if wanted hotkey; then
   playing "before the stop key"
-  # The user is in the browser: the program's window has no focus.
+  # The program's window moved onto the browser's edge (clear of the game's
+  # page), and the user in the browser, raised over it: the program's window
+  # has no focus and may be covered.
+  tw=$(trufflo_window "$trufflo_pid")
+  xdotool windowmove "$tw" 900 100
   vd_activate "$bw" || fail "could not bring window $bw to the front"
   xdotool windowraise "$bw"
-  tw=$(trufflo_window "$trufflo_pid")
   [ "$(xdotool getactivewindow)" != "$tw" ] || fail "the program's window has the focus"
+  shot hotkey
   xdotool key Pause
   wait_for 5 has autoplay = 0 || fail "the Pause key did not stop AutoPlay"
   sleep 2  # an action under way may still end
@@ -153,6 +157,8 @@ if wanted hotkey; then
   [ "$(record clicks)" = "$c" ] || fail "the game was clicked after the Pause key stopped AutoPlay"
   has autoplay = 0 || fail "AutoPlay started again after the Pause key"
   no_click_hit_nothing
+  xdotool windowmove "$tw" 1200 100
+  sleep 2  # the report has the buttons' new places within a second
   ran+=(hotkey)
 fi
 

@@ -47,6 +47,13 @@ geometry() {
   eval "$(xdotool getwindowgeometry --shell "$1" | grep -E '^(WIDTH|HEIGHT)=')"
   echo "$WIDTH $HEIGHT"
 }
+# holds_the_page: the browser's window is as large as the game's page (848 x
+# 600) or larger.
+holds_the_page() {
+  local w h
+  read -r w h <<<"$(geometry "$bw")"
+  [ "$w" -ge 848 ] && [ "$h" -ge 600 ]
+}
 # clicks_beyond N: the game has seen more than N clicks.
 clicks_beyond() { record_at_least clicks $(($1 + 1)); }
 # game_in_front: the browser showing the game is the active window.
@@ -88,8 +95,7 @@ if wanted autoplay; then
 fi
 
 if wanted small; then
-  read -r w h <<<"$(geometry "$bw")"
-  if [ "$w" -lt 848 ] || [ "$h" -lt 600 ]; then fail "the browser window was left at $w x $h, smaller than the game"; fi
+  wait_for 20 holds_the_page || fail "the browser window was left at $(geometry "$bw"), smaller than the game's page"
   playing "enlarged browser"
   pressed=$(record spinsPressed)
   wait_for 60 record_at_least spinsPressed $((pressed + 3)) || fail "the enlarged browser's game is not played"

@@ -43,6 +43,11 @@ MouseButton PhysicalButton(int button) {
   }
 }
 
+/// Whether the pointer lies where the program put it (absolute moves round).
+bool StillAt(Point pointer, Point at) {
+  return std::abs(pointer.x - at.x) <= kPointerSlackPx && std::abs(pointer.y - at.y) <= kPointerSlackPx;
+}
+
 int Draw(const ClickRandom& random) { return random ? random() : std::rand(); }
 
 /// A random offset in [0, span); 0 for an empty span, which a caller should
@@ -91,16 +96,12 @@ ClickOutcome ClickInRect(Platform& platform, WindowId window, int l, int t, int 
   // The user's hand wins: a pointer moved away from the point since the
   // move, or a button held, means the user is using the mouse now, and a
   // press would land wherever the user has put it.
-  const auto userHasPointer = [&] {
-    const Point now = input.CursorPos();
-    return std::abs(now.x - at.x) > kPointerSlackPx || std::abs(now.y - at.y) > kPointerSlackPx ||
-           input.IsPhysicalButtonDown(MouseButton::Left) || input.IsPhysicalButtonDown(MouseButton::Right);
-  };
-  if (userHasPointer()) {
+  const Point settled = input.CursorPos();
+  if (!StillAt(settled, at) || input.IsPhysicalButtonDown(MouseButton::Left) ||
+      input.IsPhysicalButtonDown(MouseButton::Right)) {
     LogLine("input", [&] {
-      const Point now = input.CursorPos();
-      return "click refused: the user moved the pointer (it is at " + std::to_string(now.x) + "," +
-             std::to_string(now.y) + ") or holds a button";
+      return "click refused: the user moved the pointer (it is at " + std::to_string(settled.x) + "," +
+             std::to_string(settled.y) + ") or holds a button";
     });
     return ClickOutcome::PointerTaken;
   }
@@ -118,9 +119,7 @@ ClickOutcome ClickInRect(Platform& platform, WindowId window, int l, int t, int 
   if (restoreCursor) {
     clock.Sleep(waitBeforeRestore);
     // A pointer the user has taken meanwhile stays where the user put it.
-    const Point now = input.CursorPos();
-    if (std::abs(now.x - at.x) <= kPointerSlackPx && std::abs(now.y - at.y) <= kPointerSlackPx)
-      MoveMouseAbsolute(input, user.x, user.y);
+    if (StillAt(input.CursorPos(), at)) MoveMouseAbsolute(input, user.x, user.y);
   }
   return ClickOutcome::Made;
 }

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/clock.h"
+#include "platform/hotkey.h"
 #include "platform/input.h"
 #include "platform/screen_capture.h"
 #include "platform/shell.h"
@@ -23,6 +24,8 @@ class Platform {
   virtual InputSynth& GetInput() = 0;
   virtual Clock& GetClock() = 0;
   virtual Shell& GetShell() = 0;
+  /// The desktop-wide stop key.
+  virtual GlobalHotkey& GetHotkey() = 0;
 };
 
 }  // namespace trufflo

@@ -1,6 +1,7 @@
 #include "app/control/play_controller.h"
 
 #include <cmath>
+#include <string>
 
 #include "platform/log.h"
 
@@ -13,6 +14,8 @@ constexpr const char* kSearchingAreaZoom = "searching for game area";
 constexpr const char* kThinking = "Thinking...";
 constexpr const char* kPlaying = "Playing...";
 constexpr const char* kMonitoring = "Monitoring game...";
+constexpr const char* kNotResponding = "Game not responding";
+constexpr const char* kPausedForUser = "Paused: mouse in use";
 
 bool OffersNextGame(const BoardString& board) {
   // The play-again button (9) or the spin button (6) is showing.
@@ -71,6 +74,12 @@ void PlayController::OnAutoPlay() {
   }
   if (!autoPlay_) oneMoveMode_ = false;
 
+  // A new run starts without a wait, a pause or an old reason to stop.
+  awaitingChange_ = false;
+  unansweredLists_ = 0;
+  pausedForUser_ = false;
+  lastActivityTick_ = Now();
+  if (autoPlay_) stopStatus_ = nullptr;
   if (autoPlay_) {
     timers_.SetTimer(kTimerAutoPlay, kFirstPlayTickMs);
     ArmPlayTimeLimit();
@@ -224,13 +233,16 @@ void PlayController::MonitorStep() {
       display_.ShowActions(engine_.ChooseActions(board));
     }
   }
-  const char* status = engine_.IsThinking() ? kThinking : autoPlay_ ? kPlaying : kMonitoring;
+  const char* status = engine_.IsThinking() ? kThinking
+                       : autoPlay_          ? (pausedForUser_ ? kPausedForUser : kPlaying)
+                       : stopStatus_ != nullptr ? stopStatus_
+                                                : kMonitoring;
   window_.SetStatusText(kStatusLineField, status, true);
 }
 
 void PlayController::AutoPlayTick() {
   timers_.KillTimer(kTimerAutoPlay);
-  if (ready_) PlayStep();
+  if (ready_ && (!pausedForUser_ || PointerRested())) PlayStep();
   if (!screen_.HasGameWindow()) StopAutoPlay();
   CheckHoldToStop();
   if (autoPlay_) timers_.SetTimer(kTimerAutoPlay, PlayPaceMs());
@@ -261,8 +273,97 @@ void PlayController::CheckHoldToStop() {
   }
 }
 
+bool PlayController::PointerRested() {
+  const std::uint32_t now = Now();
+  const Point pos = desktop_.CursorPos();
+  if (desktop_.IsPrimaryButtonDown() ||
+      PointDistance(restPos_.x, restPos_.y, pos.x, pos.y) > kHoldMoveTolerancePx) {
+    restPos_ = pos;
+    restTick_ = now;
+    return false;
+  }
+  if (static_cast<std::uint32_t>(now - restTick_) < kPointerRestMs) return false;
+  pausedForUser_ = false;
+  lastActivityTick_ = now;
+  Log().Write("play", "the user has left the mouse: AutoPlay goes on");
+  window_.SetStatusText(kStatusLineField, kPlaying, true);
+  return true;
+}
+
+bool PlayController::PictureIsCurrent() {
+  const std::uint32_t now = Now();
+  // A game not located (covered, scrolled, between screens) is searched
+  // for, not judged; a held button keeps the reading back.
+  if (readFingerprint_ != lastPicture_ || readFingerprint_ == 0 || desktop_.IsPrimaryButtonDown()) {
+    lastPicture_ = readFingerprint_;
+    lastActivityTick_ = now;
+  } else if (static_cast<std::uint32_t>(now - lastActivityTick_) >= kStillGameMs) {
+    Log().Write("play", "the game's picture has not changed for " + std::to_string(kStillGameMs / 1000) +
+                            " s: AutoPlay stops");
+    StopAutoPlayWith(kNotResponding);
+    return false;
+  }
+  if (!awaitingChange_) return true;
+  const std::uint32_t waited = now - pressTick_;
+  if (readFingerprint_ != pressedOn_) {
+    awaitingChange_ = false;
+    unansweredLists_ = 0;
+    return true;
+  }
+  // The user's held button keeps the reading and the presses back: no
+  // answer is due while it lasts.
+  if (desktop_.IsPrimaryButtonDown()) {
+    pressTick_ = Now();
+    return false;
+  }
+  if (waited < kRepaintWaitMs) return false;
+  awaitingChange_ = false;
+  if (++unansweredLists_ >= kUnansweredListLimit) {
+    LogLine("play", [&] {
+      return "the game's picture did not change after " + std::to_string(unansweredLists_) +
+             " lists of clicks: AutoPlay stops";
+    });
+    StopAutoPlayWith(kNotResponding);
+    return false;
+  }
+  LogLine("play", [&] {
+    return "the game's picture did not change in " + std::to_string(waited) + " ms after a click: playing on";
+  });
+  return true;
+}
+
+bool PlayController::Play(const ActionList& actions) {
+  const std::uint64_t presses = screen_.PressCount();
+  const bool ready = screen_.PlayActions(actions);
+  if (screen_.PressCount() != presses) {
+    // The next list waits for the game's answer to these presses.
+    awaitingChange_ = true;
+    pressedOn_ = readFingerprint_;
+    pressTick_ = Now();
+    lastActivityTick_ = pressTick_;
+  }
+  if (screen_.TakePointerTaken() && autoPlay_) {
+    pausedForUser_ = true;
+    lastActivityTick_ = Now();
+    restPos_ = desktop_.CursorPos();
+    restTick_ = Now();
+    Log().Write("play", "the user took the mouse: AutoPlay pauses until it rests");
+    window_.SetStatusText(kStatusLineField, kPausedForUser, true);
+  }
+  return ready;
+}
+
+void PlayController::StopAutoPlayWith(const char* status) {
+  StopAutoPlay();
+  stopStatus_ = status;
+  window_.SetStatusText(kStatusLineField, status, true);
+}
+
 void PlayController::PlayStep() {
   const BoardString board = screen_.ReadBoard();
+  readFingerprint_ = screen_.PictureFingerprint();
+  // Never a list chosen on a picture that the last presses have made old.
+  if (!PictureIsCurrent()) return;
   statistics_.UpdateStatistics(board);
   display_.SetBoard(board);
   if (!settings_.AlwaysPlayAgain && OffersNextGame(board)) {
@@ -277,7 +378,7 @@ void PlayController::PlayStep() {
     timers_.SetTimer(kTimerPlayWait, kEngineWaitMs);
     return;
   }
-  ready_ = screen_.PlayActions(actions);
+  ready_ = Play(actions);
   if (oneMoveMode_) {
     if (!actions.empty() || static_cast<std::uint32_t>(Now() - oneMoveStartTick_) >= kOneMoveTimeoutMs) {
       StopAutoPlay();
@@ -301,8 +402,9 @@ void PlayController::PlayWaitTick() {
   timers_.KillTimer(kTimerPlayWait);
   const ActionList actions{kPlayMove};
   screen_.ReadBoard();
+  readFingerprint_ = screen_.PictureFingerprint();
   if (engine_.ChosenMove().IsValid()) {
-    if (autoPlay_) screen_.PlayActions(actions);
+    if (autoPlay_) Play(actions);
     if (oneMoveMode_) StopAutoPlay();
   }
   ready_ = true;
@@ -322,6 +424,13 @@ void PlayController::KeepFrontTick() {
     frontWaitDone_ = false;
     timers_.SetTimer(kTimerKeepFront, kKeepFrontCheckMs);
   }
+}
+
+bool PlayController::StopByUser(const char* why) {
+  if (!autoPlay_) return false;
+  Log().Write("play", std::string("stopped by the user: ") + why);
+  StopAutoPlay();
+  return true;
 }
 
 }  // namespace trufflo

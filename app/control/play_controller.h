@@ -43,6 +43,18 @@ inline constexpr float kHoldMoveTolerancePx = 15.0f;
 inline constexpr std::uint32_t kOneMoveTimeoutMs = 3000;
 /// How far the pointer is moved up when AutoPlay starts.
 inline constexpr int kAutoPlayCursorLift = 25;
+/// After a press, how long the next reading waits for the game's picture to
+/// change before the game is played again on the old picture.
+inline constexpr std::uint32_t kRepaintWaitMs = 3000;
+/// Lists in a row that the game's picture did not answer: the game has
+/// stopped answering, and AutoPlay stops.
+inline constexpr int kUnansweredListLimit = 2;
+/// A game whose picture neither changed nor was pressed this long while
+/// AutoPlay ran has stopped answering (a page frozen in mid-spin).
+inline constexpr std::uint32_t kStillGameMs = 8000;
+/// After the user took the pointer, AutoPlay goes on once it has rested
+/// (moved no further than kHoldMoveTolerancePx) this long.
+inline constexpr std::uint32_t kPointerRestMs = 2000;
 /// How many pixel rows Collapse takes off the window.
 inline constexpr int kCollapseDistance = 232;
 /// The "Never Stop" entry of the play-time setting.
@@ -100,6 +112,8 @@ class PlayController : public TimerSink {
   void SetDefaultTimerHandler(std::function<void(int)> handler) { defaultTimer_ = std::move(handler); }
 
   bool IsAutoPlay() const { return autoPlay_; }
+  /// AutoPlay runs but waits for the user's hand to leave the mouse.
+  bool IsPausedForUser() const { return pausedForUser_; }
   bool IsOneMoveMode() const { return oneMoveMode_; }
   bool IsReady() const { return ready_; }
   bool IsClockEnabled() const { return clockEnabled_; }
@@ -123,6 +137,17 @@ class PlayController : public TimerSink {
   /// Stops AutoPlay through the button's toggle, only while it runs, so a
   /// stop can never turn into a start.
   void StopAutoPlay();
+  /// Stops AutoPlay and keeps `status` in the status line until AutoPlay
+  /// starts again.
+  void StopAutoPlayWith(const char* status);
+  /// Whether the last reading may be played: true when no press waits for
+  /// the game's answer, the picture changed since the press, or the wait
+  /// is over. May stop AutoPlay when the game stopped answering.
+  bool PictureIsCurrent();
+  /// Plays a list through the screen and notes its presses and the user's hand.
+  bool Play(const ActionList& actions);
+  /// While paused for the user: true once the pointer has rested long enough.
+  bool PointerRested();
   std::uint32_t PlayPaceMs() const;
   std::uint32_t Now() { return clock_.TickCount(); }
 
@@ -146,6 +171,30 @@ class PlayController : public TimerSink {
   DateTime autoPlayStart_ = 0.0;
   HoldTracker holdTracker_;
   bool frontWaitDone_ = false;
+
+  /// The picture the last pressed list was chosen on, and when it was pressed.
+  bool awaitingChange_ = false;
+  std::uint64_t pressedOn_ = 0;
+  std::uint32_t pressTick_ = 0;
+  /// Lists in a row whose presses the game's picture did not answer.
+  int unansweredLists_ = 0;
+  /// The picture of the latest reading before a play.
+  std::uint64_t readFingerprint_ = 0;
+  /// The picture last seen to change, and when it changed or was pressed.
+  std::uint64_t lastPicture_ = 0;
+  std::uint32_t lastActivityTick_ = 0;
+  /// A status that outlives the heartbeat: why AutoPlay stopped by itself.
+  const char* stopStatus_ = nullptr;
+  /// The user took the pointer: where it was last seen and since when it rests.
+  bool pausedForUser_ = false;
+  Point restPos_{0, 0};
+  std::uint32_t restTick_ = 0;
+
+ public:
+  /// A stop the user asked for outside the window (the stop key): stops
+  /// AutoPlay through the button's toggle while it runs, never starts it.
+  /// True when it stopped; `why` goes to the log.
+  bool StopByUser(const char* why);
 };
 
 }  // namespace trufflo

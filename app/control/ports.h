@@ -2,6 +2,7 @@
 // The controller's view of the rest of the program: the game screen, the
 // display panel, the skinned main window and the desktop. The real objects
 // implement these; tests put fakes in their place.
+#include <cstdint>
 #include <string>
 
 #include "platform/geometry.h"
@@ -65,6 +66,14 @@ class GameScreenPort {
   virtual bool LeftThirdFlag() = 0;
   /// The game's browser window is too small for the game and is not enlarged.
   virtual bool IsBrowserTooSmall() = 0;
+  /// What the last ReadBoard saw of the game: equal pictures, equal values;
+  /// 0 when it located nothing.
+  virtual std::uint64_t PictureFingerprint() = 0;
+  /// Presses made into the game so far, a running count.
+  virtual std::uint64_t PressCount() = 0;
+  /// Whether PlayActions left a press out because the user had taken the
+  /// pointer, since the last call; clears it.
+  virtual bool TakePointerTaken() = 0;
 };
 
 /// The picture area of the main window that shows the board and the hint.

@@ -1,6 +1,9 @@
 #include "app/core/app_core.h"
 
+#include <cstdio>
+
 #include "game/screen/window_finder.h"
+#include "platform/log.h"
 
 namespace trufflo {
 
@@ -31,6 +34,9 @@ class AppCore::ScreenPort final : public GameScreenPort {
   int ReadAward() override { return Told("award", screen_.ReadAward()); }
   bool LeftThirdFlag() override { return screen_.LeftThirdFlag(); }
   bool IsBrowserTooSmall() override { return screen_.IsBrowserTooSmall(); }
+  std::uint64_t PictureFingerprint() override { return screen_.PictureFingerprint(); }
+  std::uint64_t PressCount() override { return screen_.PressCount(); }
+  bool TakePointerTaken() override { return screen_.TakePointerTaken(); }
 
  private:
   int Told(const char* what, int value) {
@@ -103,18 +109,61 @@ AppCore::AppCore(const Options& options)
 }
 
 AppCore::~AppCore() {
+  if (stopKey_) platform_.GetHotkey().Unregister();
   // Timers first: nothing may tick into parts that are going away.
   controller_.reset();
   timers_.reset();
 }
 
 void AppCore::OnTimer(int id) {
+  PollStopKey();
   ++tickDepth_;
   controller_->OnTimer(id);
   --tickDepth_;
   if (tickDepth_ == 0 && autoPlayOnce_.Armed() &&
       autoPlayOnce_.Due(screen_->IsGameValid(), controller_->IsAutoPlay()))
     controller_->OnAutoPlay();
+}
+
+void AppCore::PollStopKey() {
+  // Taken on every tick, running or not: a press while nothing plays is
+  // spent, and cannot stop an AutoPlay started later.
+  if (!stopKey_ || !platform_.GetHotkey().TakePress()) return;
+  const std::string key = HotkeyName(*stopKey_);
+  if (controller_->StopByUser(("the stop key " + key).c_str())) Log().Write("hotkey", "AutoPlay stopped by " + key);
+}
+
+bool AppCore::SetStopKey(std::string_view name) {
+  if (stopKeyName_ && *stopKeyName_ == name) return stopKey_.has_value();
+  stopKeyName_ = std::string(name);
+  GlobalHotkey& hotkey = platform_.GetHotkey();
+  if (stopKey_) hotkey.Unregister();
+  stopKey_.reset();
+  Hotkey wanted = kDefaultStopKey;
+  if (const std::optional<Hotkey> parsed = ParseHotkey(name)) {
+    wanted = *parsed;
+  } else {
+    ReportStopKey("the stop key \"" + std::string(name) +
+                  "\" is no key name (Pause, ScrollLock, F1..F12, with Ctrl+, Alt+, Shift+): " +
+                  HotkeyName(kDefaultStopKey) + " is used instead");
+  }
+  std::string why;
+  if (!hotkey.Register(wanted, why)) {
+    ReportStopKey("no stop key: " + why +
+                  "; AutoPlay stops with its button only (set StopKey: under [HOTKEY] in Zembrik.ini to another key)");
+    return false;
+  }
+  stopKey_ = wanted;
+  Log().Write("hotkey", HotkeyName(wanted) + " stops AutoPlay");
+  return true;
+}
+
+void AppCore::ReportStopKey(const std::string& text) {
+  Log().Write("hotkey", text);
+  // Not only a diagnostic: the user must learn that the key will not work.
+  // Without --verbose the log is silent, so standard error says it too.
+  if (!Log().Enabled()) std::fprintf(stderr, "trufflo: %s\n", text.c_str());
+  window_.SetStatusText(kStatusLineField, text, true);
 }
 
 void AppCore::SetObserver(Observer observer) { screenPort_->SetObserver(std::move(observer)); }

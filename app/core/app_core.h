@@ -6,6 +6,9 @@
 // and the tests add a headless window and virtual-time timers.
 #include <functional>
 #include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
 
 #include "app/control/play_controller.h"
 #include "app/control/ports.h"
@@ -82,6 +85,17 @@ class AppCore final : public TimerSink {
 
   void SetObserver(Observer observer);
 
+  /// Takes the key named `name` (the settings' StopKey) as the stop key: a
+  /// press anywhere on the desktop stops AutoPlay while it runs, and does
+  /// nothing otherwise. A name that is no key is reported (log, standard
+  /// error, status line) and the default key taken instead; a key the
+  /// desktop refuses (another program holds it) is reported the same way.
+  /// The same name again changes and reports nothing. False when no key is
+  /// held afterwards.
+  bool SetStopKey(std::string_view name);
+  /// The stop key held now, if any.
+  const std::optional<Hotkey>& StopKey() const { return stopKey_; }
+
   PlayController& Controller() { return *controller_; }
   Engine& GetEngine() { return *engine_; }
   GameScreen& Screen() { return *screen_; }
@@ -110,7 +124,15 @@ class AppCore final : public TimerSink {
   std::unique_ptr<Statistics> statistics_;
   std::unique_ptr<TimerHost> timers_;
   std::unique_ptr<PlayController> controller_;
+  /// Stops AutoPlay when the stop key was pressed since the last tick.
+  void PollStopKey();
+  /// Tells the user about the stop key: log, standard error and status line.
+  void ReportStopKey(const std::string& text);
+
   AutoPlayOnceLocated autoPlayOnce_;
+  /// The settings' text SetStopKey last took, and the key it holds.
+  std::optional<std::string> stopKeyName_;
+  std::optional<Hotkey> stopKey_;
   /// Ticks in progress: a play pumps the timers, and the rule waits for the
   /// outermost tick to end.
   int tickDepth_ = 0;

@@ -4,6 +4,7 @@
 #include <ctime>
 
 #include "app/core/commands.h"
+#include "platform/log.h"
 #include "ui/forms/skin_looks.h"
 #include "ui/settings/paths.h"
 
@@ -37,14 +38,26 @@ void StartUp(AppCore& core, FrontendPort& frontend, const StartUpOptions& option
   std::srand(static_cast<unsigned>(std::time(nullptr)));
   Settings& settings = core.GetSettings();
   LoadSettings(settings, options.iniPath);
+  core.SetStopKey(StopKeySetting(options.iniPath));
   frontend.ApplyAlwaysOnTop(true);
-  if (settings.PlaySoundOnStart2 && !settings.SoundFile.empty())
-    core.GetPlatform().GetShell().PlaySoundFile(MakeFullPath(options.appDirectory, settings.SoundFile));
+  if (settings.PlaySoundOnStart2 && !settings.SoundFile.empty()) {
+    const std::string sound = MakeFullPath(options.appDirectory, settings.SoundFile);
+    // Played once per run, so a file that is gone is named once.
+    if (!core.GetPlatform().GetShell().PlaySoundFile(sound)) {
+      const std::string notice = SoundNotPlayedNotice(sound);
+      Log().Write("sound", notice);
+      frontend.ShowNotice(notice);
+    }
+  }
   frontend.PlaceHiddenLabel(HiddenLabelRect(frontend.ClientWidth(), frontend.ClientHeight()));
   for (const ButtonPlace& b : kButtonPlaces) core.Window().MoveButton(b.id, b.rect);
   Rescale(core.Window(), frontend);
   core.Start();
   if (options.autoPlay) core.AutoPlayWhenLocated();
+}
+
+std::string SoundNotPlayedNotice(const std::string& path) {
+  return "the start-up sound " + path + " cannot be played: the file is missing or is no sound file";
 }
 
 void Rescale(MainWindowPort& window, FrontendPort& frontend) {
@@ -58,6 +71,7 @@ void Rescale(MainWindowPort& window, FrontendPort& frontend) {
 
 void OnOptionsAccepted(AppCore& core, FrontendPort& frontend, const std::string& iniPath) {
   LoadSettings(core.GetSettings(), iniPath);
+  core.SetStopKey(StopKeySetting(iniPath));  // nothing when the key is the same
   frontend.ApplyAlwaysOnTop(false);
   // After the reload: the search must see the new settings.
   core.GetEngine().RequestRecompute();

@@ -34,6 +34,9 @@ class FrontendPort {
   /// settings file was written).
   virtual bool RunOptionsDialog() = 0;
   virtual void ShowAbout() = 0;
+  /// Tells the user of something that went wrong but asks for no answer
+  /// (the start-up sound that cannot be played), where the user reads it.
+  virtual void ShowNotice(const std::string& text) = 0;
   /// Shows the window again from the tray.
   virtual void Restore() = 0;
   /// Closes the main window, which ends the program.
@@ -69,9 +72,13 @@ struct StartUpOptions {
 
 /// The start-up, after the frontend has given its window its looks and the
 /// skin's client size: the random seed, the settings, always on top, the
-/// start-up sound, the hidden label and the buttons in their places, the
+/// start-up sound (one that cannot be played is named in the log, "sound",
+/// and in a notice), the hidden label and the buttons in their places, the
 /// rescale above 96 dpi, the first texts and the timers, and --autoplay's rule.
 void StartUp(AppCore& core, FrontendPort& frontend, const StartUpOptions& options);
+
+/// The notice for a start-up sound file that cannot be played.
+std::string SoundNotPlayedNotice(const std::string& path);
 
 /// Above 96 dpi: the window grows from the skin's size and the display
 /// panel takes its larger place; nothing at 96 dpi or below.

@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QWindow>
+#include <cstdio>
 
 #include "frontend/qt/about_dlg.h"
 #include "frontend/qt/bug_report_dlg.h"
@@ -91,6 +92,10 @@ void CBaseTemplateDlg::OnCommand(int id) {
 }
 
 bool CBaseTemplateDlg::RunOptionsDialog() { return env_.runOptions && env_.runOptions(this); }
+
+// Where the program's other words to the user go (Refuse in main.cpp): the
+// status line is rewritten every heartbeat and would lose it at once.
+void CBaseTemplateDlg::ShowNotice(const std::string& text) { std::fprintf(stderr, "trufflo: %s\n", text.c_str()); }
 
 void CBaseTemplateDlg::ShowAbout() {
   CAboutDlg about(env_.platform.GetShell(), support_.Pages(), this);

@@ -82,6 +82,7 @@ class CBaseTemplateDlg final : public CSkinDialog, private FrontendPort {
   bool IsButtonEnabled(int buttonId) override;
   bool RunOptionsDialog() override;
   void ShowAbout() override;
+  void ShowNotice(const std::string& text) override;
   void Restore() override;
   void Close() override { close(); }
 

@@ -6,6 +6,7 @@
 #include <QFileDialog>
 #include <QGroupBox>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSlider>
@@ -13,7 +14,6 @@
 
 #include "frontend/qt/resource_icon.h"
 #include "ui/settings/code_page.h"
-#include "ui/settings/config.h"
 
 namespace trufflo {
 namespace {
@@ -207,22 +207,24 @@ void CProgramOptions::OnBrowse() {
 void CProgramOptions::OnDefault() { ShowValues(Settings{}); }
 
 void CProgramOptions::accept() {
+  if (const std::optional<SaveFailure> failure = SaveSettings()) {
+    const std::string message = SaveFailureMessage(*failure);
+    if (services_.showError)
+      services_.showError(message);
+    else
+      QMessageBox::warning(this, QStringLiteral("Trufflo"), ToQt(message));
+    return;
+  }
   settings_.useall = useAll_->isChecked();
-  SaveSettings();
   if (services_.requestRecompute) services_.requestRecompute();
-  ReadControls();
   QDialog::accept();
 }
 
 /// Writes every value the controls show to the settings file; a list without
-/// a selection is written as -1.
-void CProgramOptions::SaveSettings() {
+/// a selection is written as -1. Why it failed, when it did.
+std::optional<SaveFailure> CProgramOptions::SaveSettings() {
   ReadControls();
-  OptionsForm form = Form();
-  form.useAll = settings_.useall;
-  CConfig config(settingsPath_);
-  // A failed write is not reported: the reload after OK shows what the file holds.
-  static_cast<void>(trufflo::SaveSettings(SettingsOf(form), config));
+  return SaveSettingsFile(SettingsOf(Form()), settingsPath_);
 }
 
 /// What the controls hold now, with the dialog's values of the check boxes

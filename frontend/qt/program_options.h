@@ -47,6 +47,9 @@ class CProgramOptions : public QDialog {
     std::function<void()> requestRecompute;
     /// Asks the user for a sound file; BrowseForSoundFile when empty.
     std::function<std::optional<std::string>()> chooseSoundFile;
+    /// Tells the user why OK could not save (SaveFailureMessage); a modal
+    /// warning box over the dialog when empty.
+    std::function<void(const std::string& message)> showError;
     /// Where relative sound file names are resolved (the executable's directory).
     std::string appDirectory = GetAppDirectory();
   };
@@ -58,8 +61,10 @@ class CProgramOptions : public QDialog {
   CProgramOptions(Settings& settings, std::string settingsPath, Services services, QWidget* parent = nullptr);
   ~CProgramOptions() override;
 
-  /// OK: keeps "use all" in the record, writes every value to the settings
-  /// file, raises the recompute request and closes with Accepted.
+  /// OK: writes every value to the settings file, keeps "use all" in the
+  /// record, raises the recompute request and closes with Accepted. When
+  /// the file cannot be written, tells the user its path and the reason and
+  /// stays open, the record unchanged, for another OK or Cancel.
   void accept() override;
 
  private:
@@ -74,7 +79,7 @@ class CProgramOptions : public QDialog {
   void OnTest();
   void OnBrowse();
   void OnDefault();
-  void SaveSettings();
+  std::optional<SaveFailure> SaveSettings();
   OptionsForm Form() const;
 
   Settings& settings_;

@@ -1,5 +1,7 @@
 #include "frontend/win32/main_window.h"
 
+#include <cctype>
+
 #include "app/control/play_controller.h"
 #include "app/control/program_report.h"
 #include "app/core/commands.h"
@@ -70,6 +72,10 @@ INT_PTR CBaseTemplateDlg::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
       Close();
       return TRUE;
     default:
+      if (message == kNoticeMessage) {
+        ShowNotices();
+        return TRUE;
+      }
       if (message == kTrayMessage) {
         OnTrayNotify(static_cast<UINT>(wParam), static_cast<UINT>(lParam));
         SetWindowLongPtrA(hwnd_, DWLP_MSGRESULT, 0);
@@ -153,6 +159,22 @@ bool CBaseTemplateDlg::RunOptionsDialog() {
   services.appDirectory = env_.appDirectory;
   CProgramOptions dialog(env_.settings, env_.iniPath, services);
   return dialog.DoModal(hwnd_) == IDOK;
+}
+
+void CBaseTemplateDlg::ShowNotice(const std::string& text) {
+  // Shown once the window is up and the start-up done: a box during
+  // WM_INITDIALOG would hold the start-up until it is closed.
+  notices_.push_back(text);
+  PostMessageA(hwnd_, kNoticeMessage, 0, 0);
+}
+
+void CBaseTemplateDlg::ShowNotices() {
+  std::vector<std::string> waiting;
+  waiting.swap(notices_);
+  for (std::string& text : waiting) {
+    if (!text.empty()) text.front() = static_cast<char>(std::toupper(static_cast<unsigned char>(text.front())));
+    MessageBoxA(hwnd_, (text + ".").c_str(), "Trufflo", MB_OK | MB_ICONWARNING);
+  }
 }
 
 void CBaseTemplateDlg::ShowAbout() {

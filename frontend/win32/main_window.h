@@ -10,6 +10,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "app/core/app_core.h"
 #include "app/core/main_window_logic.h"
@@ -27,6 +28,9 @@ inline constexpr int kAboutTemplate = 100;
 /// The tray icon's identifier and the message its events arrive with.
 inline constexpr UINT kTrayIconId = 1;
 inline constexpr UINT kTrayMessage = WM_USER + 25;
+/// Posted by ShowNotice: the waiting notices are shown once the message
+/// loop runs.
+inline constexpr UINT kNoticeMessage = WM_USER + 26;
 
 class CBaseTemplateDlg final : public CSkinDialog, private FrontendPort, private DialogHost<CBaseTemplateDlg> {
  public:
@@ -82,12 +86,14 @@ class CBaseTemplateDlg final : public CSkinDialog, private FrontendPort, private
   bool IsButtonEnabled(int buttonId) override;
   bool RunOptionsDialog() override;
   void ShowAbout() override;
+  void ShowNotice(const std::string& text) override;
   void Restore() override;
   void Close() override;
 
   INT_PTR Handle(UINT message, WPARAM wParam, LPARAM lParam);
   void OnInitDialog();
   void OnTrayNotify(UINT iconId, UINT event);
+  void ShowNotices();
   void HideToTray();
 
   Environment env_;
@@ -96,6 +102,8 @@ class CBaseTemplateDlg final : public CSkinDialog, private FrontendPort, private
   std::unique_ptr<AppCore> core_;
   HICON icon_ = nullptr;
   CTrayIcon tray_;
+  /// Notices posted and not shown yet.
+  std::vector<std::string> notices_;
 };
 
 }  // namespace trufflo::win32

@@ -6,7 +6,6 @@
 #include <utility>
 
 #include "frontend/win32/win_handles.h"
-#include "ui/settings/config.h"
 
 namespace trufflo::win32 {
 
@@ -163,12 +162,16 @@ INT_PTR CProgramOptions::Handle(UINT message, WPARAM wParam, LPARAM) {
 }
 
 void CProgramOptions::OnOk() {
-  settings_.useall = Checked(hwnd_, kIdUseAll);
-  OptionsForm f = ReadForm();
-  f.useAll = settings_.useall;
-  CConfig config(settingsPath_);
-  // A failed write is not reported: the reload after OK shows what the file holds.
-  static_cast<void>(SaveSettings(SettingsOf(f), config));
+  const OptionsForm f = ReadForm();
+  if (const std::optional<SaveFailure> failure = SaveSettingsFile(SettingsOf(f), settingsPath_)) {
+    const std::string message = SaveFailureMessage(*failure);
+    if (services_.showError)
+      services_.showError(message);
+    else
+      MessageBoxA(hwnd_, message.c_str(), "Trufflo", MB_OK | MB_ICONWARNING);
+    return;
+  }
+  settings_.useall = f.useAll;
   if (services_.requestRecompute) services_.requestRecompute();
   End(IDOK);
 }

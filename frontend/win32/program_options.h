@@ -32,11 +32,16 @@ class CProgramOptions final : private DialogHost<CProgramOptions> {
     std::function<void()> requestRecompute;
     /// Asks the user for a sound file; BrowseForSoundFile when empty.
     std::function<std::optional<std::string>()> chooseSoundFile;
+    /// Tells the user why OK could not save (SaveFailureMessage); a modal
+    /// warning box over the dialog when empty.
+    std::function<void(const std::string& message)> showError;
     /// Where relative sound file names are resolved (the executable's directory).
     std::string appDirectory = GetAppDirectory();
   };
 
-  /// The dialog over `settings`; OK writes the file `settingsPath`.
+  /// The dialog over `settings`; OK writes the file `settingsPath`. When it
+  /// cannot be written, OK tells the user its path and the reason and the
+  /// dialog stays open, the record unchanged, for another OK or Cancel.
   CProgramOptions(Settings& settings, std::string settingsPath, Services services);
 
   /// Runs the dialog modally over `owner`: IDOK after OK, IDCANCEL otherwise.

@@ -59,7 +59,35 @@ constexpr Rect kTruffleArea{45, -47, 352, 207};
 /// The slot window and the halos, shown as the hint of a halo move.
 constexpr Rect kHaloMoveArea{-349, -421, 124, -266};
 
+/// Everything the readers look at, around the origin: the slot window and
+/// halos, the controls, the pick areas and the number displays.
+constexpr Rect kReadArea{-349, -421, 417, 217};
+
 Rect Around(Point o, const Rect& r) { return Rect{o.x + r.left, o.y + r.top, o.x + r.right, o.y + r.bottom}; }
+
+/// FNV-1a over the frame snapshot's pixels in the inclusive rectangle
+/// (clipped to it), seeded with what else tells two readings apart.
+std::uint64_t Fingerprint(const Bitmap* frame, const Rect& r, std::uint64_t seed) {
+  constexpr std::uint64_t kPrime = 1099511628211ull;
+  std::uint64_t h = 14695981039346656037ull;
+  const auto mix = [&](std::uint64_t v) {
+    for (int i = 0; i < 8; ++i, v >>= 8) h = (h ^ (v & 0xFF)) * kPrime;
+  };
+  mix(seed);
+  if (frame == nullptr) return h;
+  const int bytesPerPixel = frame->BitsPerPixel() / 8;
+  const int left = std::max(r.left, 0);
+  const int right = std::min(r.right, frame->Width() - 1);
+  const int top = std::max(r.top, 0);
+  const int bottom = std::min(r.bottom, frame->Height() - 1);
+  if (bytesPerPixel < 1 || left > right) return h;
+  for (int y = top; y <= bottom; ++y) {
+    const std::uint8_t* row = frame->TopRow(y) + static_cast<std::size_t>(left) * bytesPerPixel;
+    const std::uint8_t* end = frame->TopRow(y) + static_cast<std::size_t>(right + 1) * bytesPerPixel;
+    for (; row != end; ++row) h = (h ^ *row) * kPrime;
+  }
+  return h;
+}
 
 }  // namespace
 
@@ -176,9 +204,15 @@ void GameScreen::CaptureControlPictures(const BoardString& board) {
 }
 
 BoardString GameScreen::ReadBoard() {
-  if (!LocateGame()) return DefaultBoard();
+  if (!LocateGame()) {
+    pictureFingerprint_ = 0;
+    return DefaultBoard();
+  }
   ReaderState& reader = BoardReaderState();
   if (IsPrimaryButtonDown(platform_.GetInput())) return reader.lastBoard;
+  const std::uint64_t where = (static_cast<std::uint64_t>(static_cast<std::uint32_t>(origin_.x)) << 32) ^
+                              static_cast<std::uint32_t>(origin_.y) ^ (static_cast<std::uint64_t>(ScreenKind()) << 60);
+  pictureFingerprint_ = Fingerprint(FrameSnapshot(), Around(origin_, kReadArea), where);
 
   BoardString board = DefaultBoard();
   reader.hintPicture.reset();

@@ -201,6 +201,15 @@ class GameScreen {
   /// speed, giving way at once to the user's held button, a stopped
   /// AutoPlay or another window in front. Reports true.
   bool PlayActions(const ActionList& actions);
+  /// Presses made into the game so far, a running count.
+  std::uint64_t PressCount() const { return pressCount_; }
+  /// Whether a press of PlayActions was refused because the user had taken
+  /// the pointer since the last call; clears it.
+  bool TakePointerTaken();
+  /// What the last ReadBoard saw of the game: equal pictures, equal
+  /// fingerprints (the region the readers look at, with the origin and the
+  /// screen kind). 0 when it located nothing.
+  std::uint64_t PictureFingerprint() const { return pictureFingerprint_; }
   void SetPlayContext(PlayContext context) { play_ = std::move(context); }
 
   // ---- Reading numbers --------------------------------------------------------
@@ -259,6 +268,9 @@ class GameScreen {
   TextRecog textRecog_;
   Point origin_{0, 0};
   ControlRectList controlRects_{};
+  std::uint64_t pressCount_ = 0;
+  bool pointerTaken_ = false;
+  std::uint64_t pictureFingerprint_ = 0;
 };
 
 }  // namespace trufflo

@@ -3,6 +3,7 @@
 // game as a user's mouse would.
 #include "game/screen/mouse_input.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 
@@ -42,6 +43,11 @@ MouseButton PhysicalButton(int button) {
   }
 }
 
+/// Whether the pointer lies where the program put it (absolute moves round).
+bool StillAt(Point pointer, Point at) {
+  return std::abs(pointer.x - at.x) <= kPointerSlackPx && std::abs(pointer.y - at.y) <= kPointerSlackPx;
+}
+
 int Draw(const ClickRandom& random) { return random ? random() : std::rand(); }
 
 /// A random offset in [0, span); 0 for an empty span, which a caller should
@@ -64,9 +70,9 @@ void MoveMouseAbsolute(InputSynth& input, int x, int y) {
   input.MoveAbsolute(NormalisedCoordinate(x, screen.width), NormalisedCoordinate(y, screen.height));
 }
 
-bool ClickInRect(Platform& platform, WindowId window, int l, int t, int r, int b, int button, bool restoreCursor,
-                 bool doubleClick, std::uint32_t waitBeforeRestore, std::uint32_t waitAfterMove,
-                 const ClickRandom& random) {
+ClickOutcome ClickInRect(Platform& platform, WindowId window, int l, int t, int r, int b, int button,
+                         bool restoreCursor, bool doubleClick, std::uint32_t waitBeforeRestore,
+                         std::uint32_t waitAfterMove, const ClickRandom& random) {
   InputSynth& input = platform.GetInput();
   Clock& clock = platform.GetClock();
   // Button 0 is always the user's primary button.
@@ -77,7 +83,7 @@ bool ClickInRect(Platform& platform, WindowId window, int l, int t, int r, int b
   WindowSystem& windows = platform.GetWindows();
   if (!windows.IsWindow(window)) {
     LogLine("input", [&] { return "click refused: window " + std::to_string(window) + " is gone"; });
-    return false;
+    return ClickOutcome::WindowGone;
   }
   const Point user = input.CursorPos();
   const Point at = WindowToScreen(windows, window, Point{x, y});
@@ -86,7 +92,19 @@ bool ClickInRect(Platform& platform, WindowId window, int l, int t, int r, int b
            std::to_string(at.y) + " (window " + std::to_string(window) + ")";
   });
   MoveMouseAbsolute(input, at.x, at.y);
-  clock.Sleep(waitAfterMove);
+  clock.Sleep(std::max(waitAfterMove, kPointerSettleMs));
+  // The user's hand wins: a pointer moved away from the point since the
+  // move, or a button held, means the user is using the mouse now, and a
+  // press would land wherever the user has put it.
+  const Point settled = input.CursorPos();
+  if (!StillAt(settled, at) || input.IsPhysicalButtonDown(MouseButton::Left) ||
+      input.IsPhysicalButtonDown(MouseButton::Right)) {
+    LogLine("input", [&] {
+      return "click refused: the user moved the pointer (it is at " + std::to_string(settled.x) + "," +
+             std::to_string(settled.y) + ") or holds a button";
+    });
+    return ClickOutcome::PointerTaken;
+  }
   const MouseButton physical = PhysicalButton(button);
   const auto press = [&] {
     input.SendButton(physical, true);
@@ -100,13 +118,14 @@ bool ClickInRect(Platform& platform, WindowId window, int l, int t, int r, int b
   }
   if (restoreCursor) {
     clock.Sleep(waitBeforeRestore);
-    MoveMouseAbsolute(input, user.x, user.y);
+    // A pointer the user has taken meanwhile stays where the user put it.
+    if (StillAt(input.CursorPos(), at)) MoveMouseAbsolute(input, user.x, user.y);
   }
-  return true;
+  return ClickOutcome::Made;
 }
 
-bool Click(Platform& platform, WindowId window, int l, int t, int r, int b, int button, bool restoreCursor,
-           std::uint32_t waitBeforeRestore, std::uint32_t waitAfterMove, const ClickRandom& random) {
+ClickOutcome Click(Platform& platform, WindowId window, int l, int t, int r, int b, int button, bool restoreCursor,
+                   std::uint32_t waitBeforeRestore, std::uint32_t waitAfterMove, const ClickRandom& random) {
   return ClickInRect(platform, window, l, t, r, b, button, restoreCursor, false, waitBeforeRestore, waitAfterMove,
                      random);
 }
@@ -136,6 +155,18 @@ bool GameScreen::PlayActions(const ActionList& actions) {
   const auto inWindow = [&](int x0, int y0, int x1, int y1) {
     return IsPointInWindow(windows, gameWindow_, x0, y0) && IsPointInWindow(windows, gameWindow_, x1, y1);
   };
+  // The rest of the list was chosen on a picture the user's hand has made
+  // old: it is dropped at the first refused press.
+  const auto press = [&](int l, int t, int r, int b, bool restore, std::uint32_t waitBeforeRestore,
+                         std::uint32_t waitAfterMove) {
+    switch (Click(platform_, gameWindow_, l, t, r, b, kPrimaryButton, restore, waitBeforeRestore, waitAfterMove,
+                  play_.random)) {
+      case ClickOutcome::Made: ++pressCount_; return true;
+      case ClickOutcome::PointerTaken: pointerTaken_ = true; return false;
+      case ClickOutcome::WindowGone: return false;
+    }
+    return false;
+  };
 
   for (std::size_t i = 0; i < actions.size(); ++i) {
     const int a = actions[i];
@@ -152,16 +183,14 @@ bool GameScreen::PlayActions(const ActionList& actions) {
         if (!inWindow(p.x - s, p.y - s, p.x + s, p.y + s)) continue;
         const int clicks = k == 0 ? 1 : kMoveTargetClicks;
         for (int c = 0; c < clicks; ++c) {
-          Click(platform_, gameWindow_, p.x - s, p.y - s, p.x + s, p.y + s, kPrimaryButton, false, kMoveClickWaitMs,
-                kMoveClickWaitMs, play_.random);
+          if (!press(p.x - s, p.y - s, p.x + s, p.y + s, false, kMoveClickWaitMs, kMoveClickWaitMs)) return true;
         }
         if (k == 1) input.SetCursorPos(user);
       }
     } else if (a >= 0 && a <= kLastClickableControl) {
       const Rect& r = controlRects_[static_cast<std::size_t>(a)];
       if (inWindow(r.left, r.top, r.right, r.bottom)) {
-        Click(platform_, gameWindow_, r.left, r.top, r.right, r.bottom, kPrimaryButton, true, kControlRestoreWaitMs, 0,
-              play_.random);
+        if (!press(r.left, r.top, r.right, r.bottom, true, kControlRestoreWaitMs, 0)) return true;
       }
     }
     if (i + 1 < actions.size()) {
@@ -170,6 +199,12 @@ bool GameScreen::PlayActions(const ActionList& actions) {
     }
   }
   return true;
+}
+
+bool GameScreen::TakePointerTaken() {
+  const bool taken = pointerTaken_;
+  pointerTaken_ = false;
+  return taken;
 }
 
 }  // namespace trufflo

@@ -61,6 +61,17 @@ class NullShell final : public Shell {
   bool PlaySoundFile(const std::string&) override { return false; }
 };
 
+/// No desktop, so no key to grab: every Register says so.
+class NullHotkey final : public GlobalHotkey {
+ public:
+  bool Register(const Hotkey& hotkey, std::string& why) override {
+    why = "the null platform has no keyboard: the stop key " + HotkeyName(hotkey) + " is not registered";
+    return false;
+  }
+  void Unregister() override {}
+  bool TakePress() override { return false; }
+};
+
 class NullPlatform final : public Platform {
  public:
   std::string Name() const override { return "null"; }
@@ -69,6 +80,7 @@ class NullPlatform final : public Platform {
   InputSynth& GetInput() override { return input_; }
   Clock& GetClock() override { return clock_; }
   Shell& GetShell() override { return shell_; }
+  GlobalHotkey& GetHotkey() override { return hotkey_; }
 
  private:
   NullWindowSystem windows_;
@@ -76,6 +88,7 @@ class NullPlatform final : public Platform {
   NullInput input_;
   SteadyClock clock_;
   NullShell shell_;
+  NullHotkey hotkey_;
 };
 
 }  // namespace trufflo

@@ -65,7 +65,8 @@ struct SimBrowser::Impl {
         family(options.family),
         pageAreaColour(options.pageAreaColour),
         zoom(ClampZoom(options.zoomPercent)),
-        offset(options.pageOffset) {}
+        offset(options.pageOffset),
+        redrawDelayMs(options.redrawDelayMs) {}
 
   /// Whether both the frame and the page area are still on the desktop.
   bool Open() const { return frame != kNoWindow && desktop.IsWindow(frame) && desktop.IsWindow(pageArea); }
@@ -86,6 +87,12 @@ struct SimBrowser::Impl {
   Colour pageAreaColour;
   int zoom;
   Point offset;
+  std::uint32_t redrawDelayMs;
+  /// When a change not yet shown was first seen (virtual ms), with a delay.
+  bool changePending = false;
+  std::uint64_t changeSeenAt = 0;
+  bool everDrawn = false;
+  bool frozen = false;
   WindowId frame = kNoWindow;
   WindowId pageArea = kNoWindow;
   int clockListener = 0;
@@ -140,7 +147,21 @@ void SimBrowser::Impl::Check() {
   }
   const Rect area = desktop.ScreenRect(pageArea);
   const Drawn now{page.Version(), zoom, offset, area.Width(), area.Height()};
-  if (now == drawn) return;
+  if (now == drawn || frozen) {
+    changePending = false;
+    return;
+  }
+  if (redrawDelayMs > 0 && everDrawn) {
+    // The page area shows the page as it is when the late repaint comes.
+    const std::uint64_t t = desktop.GetClock().Elapsed();
+    if (!changePending) {
+      changePending = true;
+      changeSeenAt = t;
+    }
+    if (t < changeSeenAt + redrawDelayMs) return;
+  }
+  changePending = false;
+  everDrawn = true;
   drawn = now;
   auto picture = Bitmap::Create(area.Width(), area.Height(), 24);
   if (!picture) {  // an empty page area
@@ -190,7 +211,7 @@ void SimBrowser::Impl::OnInput(const InputEvent& e) {
       } else {
         const bool click = pressedOnPage && onPage;
         pressedOnPage = false;
-        if (click) page.Click(p);
+        if (click && !frozen) page.Click(p);
       }
       break;
     }
@@ -205,7 +226,7 @@ void SimBrowser::Impl::OnClock(std::uint64_t elapsed) {
   if (elapsed <= lastElapsed) return;
   const std::uint64_t delta = elapsed - lastElapsed;
   lastElapsed = elapsed;
-  if (Open()) page.AdvanceTime(delta);
+  if (Open() && !frozen) page.AdvanceTime(delta);
   Check();
 }
 
@@ -242,6 +263,13 @@ void SimBrowser::SetZoomPercent(int percent) {
   impl_->zoom = ClampZoom(percent);
   impl_->Check();
 }
+
+void SimBrowser::SetFrozen(bool frozen) {
+  impl_->frozen = frozen;
+  impl_->Check();
+}
+
+bool SimBrowser::IsFrozen() const { return impl_->frozen; }
 
 void SimBrowser::SetPageOffset(Point offset) {
   impl_->offset = offset;

@@ -92,6 +92,10 @@ struct BrowserOptions {
   std::string program = "browser";
   /// Becomes the foreground window when created.
   bool activate = true;
+  /// How late the page area shows a change of the page, in milliseconds of
+  /// virtual time: a busy browser repaints a while after the click that
+  /// changed the page. 0 draws at once.
+  std::uint32_t redrawDelayMs = 0;
 };
 
 class SimBrowser {
@@ -126,6 +130,10 @@ class SimBrowser {
   /// Sets the zoom as the browser's settings do: any value, clamped to the
   /// zoom steps' range (25 to 500); the zoom keys step from there.
   void SetZoomPercent(int percent);
+  /// A frozen page (its script stopped, its server gone) neither answers
+  /// clicks nor moves on in time, and the page area keeps what it showed.
+  void SetFrozen(bool frozen);
+  bool IsFrozen() const;
   /// Moves the page's top-left inside the page area (page-area pixels).
   void SetPageOffset(Point offset);
   Point PageOffset() const;

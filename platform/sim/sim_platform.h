@@ -4,6 +4,7 @@
 
 #include "platform/platform.h"
 #include "platform/sim/sim_desktop.h"
+#include "platform/sim/sim_hotkey.h"
 #include "platform/sim/sim_input.h"
 #include "platform/sim/sim_screen_capture.h"
 #include "platform/sim/sim_shell.h"
@@ -24,6 +25,8 @@ class SimPlatform final : public Platform {
   VirtualClock& GetClock() override { return desktop_.GetClock(); }
   /// The recording shell.
   SimShell& GetShell() override { return shell_; }
+  /// The stop key, which tests press.
+  SimHotkey& GetHotkey() override { return hotkey_; }
 
   /// The desktop itself, for building windows and playing the user.
   SimDesktop& Desktop() { return desktop_; }
@@ -34,6 +37,7 @@ class SimPlatform final : public Platform {
   SimScreenCapture screen_;
   SimInput input_;
   SimShell shell_;
+  SimHotkey hotkey_;
 };
 
 }  // namespace trufflo::sim

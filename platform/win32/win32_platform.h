@@ -6,6 +6,7 @@
 
 #include "platform/platform.h"
 #include "platform/win32/win32_clock.h"
+#include "platform/win32/win32_hotkey.h"
 #include "platform/win32/win32_input.h"
 #include "platform/win32/win32_screen_capture.h"
 #include "platform/win32/win32_shell.h"
@@ -26,6 +27,7 @@ class Win32Platform final : public Platform {
   InputSynth& GetInput() override { return input_; }
   Clock& GetClock() override { return clock_; }
   Shell& GetShell() override { return shell_; }
+  Win32Hotkey& GetHotkey() override { return hotkey_; }
 
  private:
   Win32WindowSystem windows_;
@@ -33,6 +35,7 @@ class Win32Platform final : public Platform {
   Win32Input input_;
   Win32Clock clock_;
   Win32Shell shell_;
+  Win32Hotkey hotkey_;
 };
 
 }  // namespace trufflo::win32

@@ -9,6 +9,7 @@
 #include "platform/steady_clock.h"
 #include "platform/platform.h"
 #include "platform/x11/x11_connection.h"
+#include "platform/x11/x11_hotkey.h"
 #include "platform/x11/x11_input.h"
 #include "platform/x11/x11_screen_capture.h"
 #include "platform/x11/x11_shell.h"
@@ -28,12 +29,13 @@ class X11Platform final : public Platform {
   X11Input& GetInput() override { return input_; }
   Clock& GetClock() override { return clock_; }
   Shell& GetShell() override { return shell_; }
+  X11Hotkey& GetHotkey() override { return hotkey_; }
 
   /// False once the connection to the server broke.
   bool Connected() const { return connection_->Alive(); }
 
  private:
-  explicit X11Platform(std::unique_ptr<X11Connection> connection);
+  X11Platform(std::unique_ptr<X11Connection> connection, const std::string& displayName);
 
   std::unique_ptr<X11Connection> connection_;  // first in, last out: the parts use it
   X11WindowSystem windows_;
@@ -41,6 +43,7 @@ class X11Platform final : public Platform {
   X11Input input_;
   SteadyClock clock_;
   X11Shell shell_;
+  X11Hotkey hotkey_;
 };
 
 }  // namespace trufflo::x11

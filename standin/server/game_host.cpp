@@ -66,6 +66,7 @@ ClickAnswer GameHost::Click(int x, int y) {
   a.click.record = game_.Click(x, y);
   a.click.seq = game_.Clicks().size() - 1;
   if (trufflo::truth::IsSpinPress(a.click.record)) ++spinsPressed_;
+  if (a.click.record.target == Target::Nothing) ++clicksOnNothing_;
   a.version = game_.Version();
   if (a.version != before) {
     ObserveLocked();
@@ -132,6 +133,7 @@ RecordView GameHost::Record() {
   r.tokensText = record_.StatusText(trufflo::kTokensField);
   r.spinsPressed = spinsPressed_;
   r.clicks = game_.Clicks().size();
+  r.clicksOnNothing = clicksOnNothing_;
   r.timeMs = game_.Now();
   return r;
 }

@@ -70,6 +70,9 @@ struct RecordView {
   std::string spinsText, bestText, tokensText;  ///< "Spins: 3" etc.; empty before the first count
   int spinsPressed = 0;                          ///< clicks that started a spin
   std::size_t clicks = 0;
+  /// Clicks that hit no control, halo, cell or pick item: a player who saw
+  /// the picture never makes one, so each is a click on a stale reading.
+  std::size_t clicksOnNothing = 0;
   std::uint64_t timeMs = 0;
 };
 
@@ -119,6 +122,7 @@ class GameHost {
   Game game_;
   trufflo::truth::StatisticsRecord record_;
   int spinsPressed_ = 0;
+  std::size_t clicksOnNothing_ = 0;
   bool closed_ = false;
 
   std::mutex frameMutex_;

@@ -59,6 +59,7 @@ json RecordJson(const RecordView& r) {
               {"status", json::array({r.spinsText, r.bestText, r.tokensText})},
               {"spinsPressed", r.spinsPressed},
               {"clicks", r.clicks},
+              {"clicksOnNothing", r.clicksOnNothing},
               {"timeMs", r.timeMs}};
 }
 

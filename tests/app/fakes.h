@@ -7,6 +7,7 @@
 #include <initializer_list>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/control/ports.h"
@@ -89,6 +90,17 @@ class FakeGameScreen : public GameScreenPort {
   int ReadAward() override { return award; }
   bool LeftThirdFlag() override { return leftThird; }
   bool IsBrowserTooSmall() override { return tooSmall; }
+  /// Every reading a new picture, unless a fixed one is set.
+  std::uint64_t fixedPicture = 0;
+  std::uint64_t PictureFingerprint() override { return fixedPicture != 0 ? fixedPicture : readCalls; }
+  /// A list with actions counts as pressed.
+  std::uint64_t PressCount() override {
+    std::uint64_t n = 0;
+    for (const Played& p : played) n += p.actions.empty() ? 0 : 1;
+    return n;
+  }
+  bool pointerTaken = false;
+  bool TakePointerTaken() override { return std::exchange(pointerTaken, false); }
 
  private:
   Clock* clock_;

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <set>
 #include <string>
@@ -12,9 +13,11 @@
 #include "app/core/autoplay_rule.h"
 #include "app/core/commands.h"
 #include "app/core/main_window_logic.h"
+#include "platform/log.h"
 #include "standin/simrun/sim_session.h"
 #include "tests/app/fakes.h"
 #include "tests/common/recording_shell.h"
+#include "ui/settings/paths.h"
 
 namespace trufflo {
 namespace {
@@ -65,6 +68,8 @@ struct RecordingFrontend : FrontendPort {
     return optionsOk;
   }
   void ShowAbout() override { calls.push_back("about"); }
+  void ShowNotice(const std::string& text) override { notices.push_back(text); }
+  std::vector<std::string> notices;
   void Restore() override { calls.push_back("restore"); }
   void Close() override { calls.push_back("close"); }
 };
@@ -207,6 +212,49 @@ TEST_F(AutoPlaySession, OptionsAcceptedReloadTheSettingsFileAndCancelledChangeNo
   EXPECT_TRUE(RunWindowCommand(kCollapseButton, core, support, frontend, ini));
   EXPECT_FALSE(session.Window().IsExpanded()) << "the button's command reached the controller";
   EXPECT_TRUE(shell.opened.empty());
+}
+
+// The start-up sound is asked for once; a file that cannot be played is
+// named once, in the log and in a notice, and a playable one is not.
+TEST(StartUpSound, OneThatCannotBePlayedIsNamedOnce) {
+  const std::string dir = ::testing::TempDir() + "trufflo_logic_sound";
+  std::filesystem::create_directories(dir);
+  const std::string ini = dir + "/Zembrik.ini";
+  std::ofstream(dir + "/bell.wav", std::ios::binary) << "RIFF";
+  std::vector<std::string> logged;
+  Log().SetSink([&](std::string_view module, std::string_view text) {
+    if (module == "sound") logged.push_back(std::string(module) + "|" + std::string(text));
+  });
+  Log().SetEnabled(true);
+  struct Case {
+    const char* file;
+    bool played;
+  };
+  for (const Case& c : {Case{"bell.wav", true}, Case{"gone.wav", false}}) {
+    SCOPED_TRACE(c.file);
+    std::ofstream(ini, std::ios::binary) << "[SOUND]\r\nPlaySoundOnStart2:=1\r\nSoundFile:=" << c.file << "\r\n";
+    logged.clear();
+    simrun::SimSession session{simrun::SessionOptions{}};
+    RecordingFrontend frontend;
+    StartUp(session.Core(), frontend, StartUpOptions{ini, dir, false});
+    session.RunFor(2000);
+    const std::string path = MakeFullPath(dir, c.file);
+    const auto& sounds = session.Platform().GetShell().Sounds();
+    ASSERT_EQ(sounds.size(), 1u);
+    EXPECT_EQ(sounds[0].path, path);
+    EXPECT_EQ(sounds[0].played, c.played);
+    if (c.played) {
+      EXPECT_TRUE(frontend.notices.empty());
+      EXPECT_TRUE(logged.empty());
+    } else {
+      EXPECT_EQ(frontend.notices, std::vector<std::string>{SoundNotPlayedNotice(path)});
+      EXPECT_NE(frontend.notices[0].find(path), std::string::npos);
+      EXPECT_EQ(logged, std::vector<std::string>{"sound|" + SoundNotPlayedNotice(path)});
+    }
+  }
+  Log().SetEnabled(false);
+  Log().SetSink({});
+  std::filesystem::remove_all(dir);
 }
 
 TEST(Rescale, WindowGrowsFromTheSkinAboveNinetySixDpi) {

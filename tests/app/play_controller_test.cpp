@@ -264,6 +264,80 @@ TEST(PlayControllerTest, AutoPlayStartsPlaysAtItsPaceAndStops) {
   EXPECT_EQ(r.Status(), "Monitoring game...");
 }
 
+TEST(PlayControllerTest, AnUnchangedPictureAfterAPressIsWaitedForThenEndsAutoPlay) {
+  Rig r;
+  r.screen.board = kControlBoard;
+  r.settings.PlaySpeed = 1;
+  r.screen.fixedPicture = 42;  // the page never repaints
+  r.RunTo(600);
+  r.controller.OnAutoPlay();
+  r.RunTo(600 + 500 + 10);
+  ASSERT_EQ(r.screen.played.size(), 1u);
+  const std::uint32_t first = r.screen.played[0].tick;
+  // Every tick reads again, and none plays until the wait is over; then one
+  // more list, and its wait ends AutoPlay.
+  r.RunFor(kRepaintWaitMs - 400);
+  EXPECT_EQ(r.screen.played.size(), 1u);
+  EXPECT_GT(r.screen.readCalls, 5);
+  r.RunFor(800);
+  ASSERT_EQ(r.screen.played.size(), 2u);
+  EXPECT_GE(r.screen.played[1].tick - first, kRepaintWaitMs);
+  EXPECT_TRUE(r.controller.IsAutoPlay());
+  r.RunFor(kRepaintWaitMs + 400);
+  EXPECT_EQ(r.screen.played.size(), 2u);
+  EXPECT_FALSE(r.controller.IsAutoPlay());
+  EXPECT_EQ(r.Status(), "Game not responding");
+  r.RunFor(2000);
+  EXPECT_EQ(r.Status(), "Game not responding") << "the reason outlives the heartbeat";
+
+  // A picture that answers is played at the pace again, and the reason goes.
+  r.screen.fixedPicture = 0;
+  r.controller.OnAutoPlay();
+  r.RunFor(500 + 3 * 301 + 10);
+  EXPECT_EQ(r.screen.played.size(), 6u);
+  EXPECT_EQ(r.Status(), "Playing...");
+}
+
+TEST(PlayControllerTest, AStillGameWithNothingToPressEndsAutoPlay) {
+  Rig r;
+  r.screen.board = BoardWith({});  // the reels turning: nothing to press
+  r.settings.PlaySpeed = 1;
+  r.screen.fixedPicture = 7;
+  r.RunTo(600);
+  r.controller.OnAutoPlay();
+  // Counted from the first reading, half a second after the press.
+  r.RunFor(kStillGameMs);
+  EXPECT_TRUE(r.controller.IsAutoPlay());
+  r.RunFor(1000);
+  EXPECT_FALSE(r.controller.IsAutoPlay());
+  EXPECT_EQ(r.Status(), "Game not responding");
+  EXPECT_TRUE(r.screen.played.empty() || r.screen.PressCount() == 0);
+}
+
+TEST(PlayControllerTest, TheUsersHandPausesAutoPlayUntilThePointerRests) {
+  Rig r;
+  r.screen.board = kControlBoard;
+  r.settings.PlaySpeed = 1;
+  r.screen.onPlay = [&](const ActionList&) { r.screen.pointerTaken = r.screen.played.size() == 1; };
+  r.RunTo(600);
+  r.controller.OnAutoPlay();
+  r.RunFor(600);
+  ASSERT_EQ(r.screen.played.size(), 1u);
+  EXPECT_TRUE(r.controller.IsPausedForUser());
+  EXPECT_EQ(r.Status(), "Paused: mouse in use");
+  // The user goes on moving for a while: nothing is played.
+  for (int i = 0; i < 10; ++i) {
+    r.desktop.cursor.x += 40;
+    r.RunFor(300);
+  }
+  EXPECT_EQ(r.screen.played.size(), 1u);
+  EXPECT_TRUE(r.controller.IsAutoPlay());
+  r.RunFor(kPointerRestMs + 400);
+  EXPECT_FALSE(r.controller.IsPausedForUser());
+  EXPECT_GE(r.screen.played.size(), 2u);
+  EXPECT_EQ(r.Status(), "Playing...");
+}
+
 TEST(PlayControllerTest, PlayTimeSettingArmsTheLimitAndForcesPlayAgain) {
   struct Case {
     int playTime;

@@ -3,12 +3,15 @@
 # shown in a real browser started at 110 % zoom, and the real program, which
 # finds the browser, resets its zoom, locates the game and plays it through
 # the X server's input. Checks: AutoPlay pressed by a real click plays at
-# least SPINS spins that the server's log confirms, with Spins, Best and
-# Tokens equal to the server's record; Show Hint clicks nothing and Play Hint
-# plays one move; closing the browser gives "Game Not Found".
+# least SPINS spins and CLICKS clicks that the server's log confirms, with
+# Spins, Best and Tokens equal to the server's record; Show Hint clicks
+# nothing and Play Hint plays one move; closing the browser gives "Game Not
+# Found"; and not one click of the program hit nothing (a click on a picture
+# the browser had not yet drawn, or no longer showed).
 #
 #   browser_autoplay.sh --browser chromium|firefox --trufflo BIN --server BIN
-#                       --shot BIN [--spins N] [--shots DIR]
+#                       --shot BIN [--spins N] [--clicks N] [--shots DIR]
+#                       [--wm openbox|fluxbox]
 set -euo pipefail
 # shellcheck source=browser_session.sh
 source "$(dirname "$0")/browser_session.sh"
@@ -17,7 +20,10 @@ session_start
 
 click_button autoplay_button
 wait_for 10 has autoplay = 1 || fail "the click did not start AutoPlay"
-wait_for 600 record_at_least spinsPressed "$spins" || fail "fewer than $spins spins"
+# played_enough: the server has seen the spins and the clicks asked for.
+played_enough() { record_at_least spinsPressed "$spins" && record_at_least clicks "$clicks"; }
+wait_for 780 played_enough || fail "fewer than $spins spins or $clicks clicks: $(record spinsPressed) spins, $(record clicks) clicks"
+no_click_hit_nothing
 shot playing
 # The user stops AutoPlay in the middle of a spin, once the program has seen
 # the reels turn. The click puts the program's window in front, and the
@@ -54,4 +60,5 @@ has autoplay = 0 || fail "Play Hint left AutoPlay on"
 { vd_activate "$bw" && xdotool key alt+F4; } || kill "$browser_pid"
 wait_for 15 has status0 = "Game Not Found" || fail "no \"Game Not Found\" after the browser closed: $(value status0)"
 shot closed
-echo "PASS ($browser): $(record spinsPressed) spins pressed; $got"
+no_click_hit_nothing
+echo "PASS ($browser): $(record spinsPressed) spins pressed, $(record clicks) clicks, $(record clicksOnNothing) on nothing; $got"

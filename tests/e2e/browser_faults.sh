@@ -174,4 +174,5 @@ xdotool key alt+F4
 wait_for 10 not trufflo_alive || fail "the program did not end when closed"
 wait "$trufflo_pid" || fail "the program ended with an error"
 untrack "$trufflo_pid"
-echo "PASS ($browser): every fault left the program running with the right status; $(record clicks) clicks in all"
+no_click_hit_nothing
+echo "PASS ($browser): every fault left the program running with the right status; $(record clicks) clicks in all, $(record clicksOnNothing) on nothing"

@@ -1,6 +1,6 @@
 # shellcheck shell=bash
 # A desktop session for the end-to-end tests with a real browser: a virtual
-# X desktop (Xvfb, openbox, trayer), the stand-in game served on loopback,
+# X desktop (Xvfb, openbox or fluxbox, trayer), the stand-in game served on loopback,
 # the browser with a fresh profile started at 110 % zoom, and the real
 # program beside it, which must find the browser, reset its zoom and locate
 # the game. Everything started here is stopped by PID on exit. Sourced, not
@@ -9,10 +9,14 @@
 #   --browser chromium|firefox     --trufflo BIN (the program)
 #   --server BIN (grunzel-server)  --shot BIN (trufflo-shot)
 #   --shots DIR (screenshots; none without)   --spins N (default 50)
+#   --clicks N (at least N clicks; default 0)  --wm openbox|fluxbox
 #   --no-shm (an X server that refuses shared memory)
 #
-# session_start then leaves: base (the server's address), bw (the browser's
-# window), browser_pid, trufflo_pid, work (a scratch folder).
+# Before session_start the caller may set trufflo_args (more options for the
+# program) and define session_before_program, which runs once the browser
+# shows the game zoomed and before the program starts. session_start then
+# leaves: base (the server's address), SERVER_PID, bw (the browser's window),
+# browser_pid, trufflo_pid, work (a scratch folder).
 
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 # shellcheck source=../../tools/scripts/lib/common.sh
@@ -25,13 +29,15 @@ source "$here/../../tools/scripts/browser.sh"
 source "$here/../../tools/scripts/report.sh"
 
 # session_options ARGS...: the command line into browser, trufflo, server,
-# shot_tool, shots, spins and desktop (more options for vd_start).
-# shellcheck disable=SC2034  # spins is for the calling test
+# shot_tool, shots, spins, clicks and desktop (the options for vd_start).
+# shellcheck disable=SC2034  # spins and clicks are for the calling test
 session_options() {
-  browser='' trufflo='' server='' shot_tool='' shots='' spins=50 desktop=()
+  browser='' trufflo='' server='' shot_tool='' shots='' spins=50 clicks=0 desktop=(--wm=openbox --tray)
   while [ $# -gt 0 ]; do
     case $1 in
-      --no-shm) desktop=(--no-shm); shift; continue ;;
+      --no-shm) desktop+=(--no-shm); shift; continue ;;
+      --wm) desktop=("--wm=$2" "${desktop[@]:1}") ;;
+      --clicks) clicks=$2 ;;
       --browser) browser=$2 ;;
       --trufflo) trufflo=$2 ;;
       --server) server=$2 ;;
@@ -48,12 +54,15 @@ work_start
 at_exit vd_stop
 REPORT=$work/report.txt
 trufflo_pid=
+trufflo_args=()
 base=
 
 fail() {
   echo "FAIL ($browser): $*" >&2
+  snap
   echo "--- program report" >&2; cat "$REPORT.snap" >&2 2>/dev/null || true
   echo "--- server record" >&2; curl -s "$base/games/grunzel/record" >&2 || true
+  echo >&2; echo "--- clicks that hit nothing" >&2; clicks_on_nothing >&2 || true
   echo >&2; echo "--- program output" >&2; tail -n 20 "$work/trufflo.out" >&2 2>/dev/null || true
   shot failure
   exit 1
@@ -62,14 +71,34 @@ fail() {
 # record FIELD: a number of the server's record (the game's own account).
 record() { curl -sf "$base/games/grunzel/record" | python3 -c "import json,sys; print(json.load(sys.stdin)['$1'])"; }
 record_at_least() { [ "$(record "$1")" -ge "$2" ] 2>/dev/null; }
+# clicks_on_nothing: the game's log of the clicks that hit no control, halo,
+# cell or item, one a line: game time, place on the page, screen.
+clicks_on_nothing() {
+  curl -sf "$base/games/grunzel/log" | python3 -c '
+import json, sys
+for c in json.load(sys.stdin):
+    if c["target"] == "nothing":
+        print("click #%d at %.3f s on page %d,%d, screen %s: %s"
+              % (c["seq"], c["timeMs"] / 1000, c["x"], c["y"], c["screen"], c["effect"] or "no effect"))'
+}
+# no_click_hit_nothing: fails, listing them, when any click so far hit
+# nothing: the program then played a picture the browser no longer showed.
+no_click_hit_nothing() {
+  local n
+  n=$(record clicksOnNothing) || fail "the server's record cannot be read"
+  [ "$n" = 0 ] || fail "$n of $(record clicks) clicks hit nothing"
+}
 # shot NAME: the whole desktop into the screenshot folder.
 shot() { [ -z "$shots" ] || "$shot_tool" "$shots/$browser-$1.png" || true; }
 # trufflo_alive: the program still runs.
 trufflo_alive() { kill -0 "$trufflo_pid" 2>/dev/null; }
+# located: the program has found the game (with --autoplay it may be
+# playing it already).
+located() { has status0 = "Monitoring game..." || has autoplay = 1; }
 
 session_start() {
   [ -n "$shots" ] && mkdir -p "$shots"
-  vd_start --wm --tray "${desktop[@]}" || fail "no virtual desktop"
+  vd_start "${desktop[@]}" || fail "no virtual desktop"
 
   # The stand-in game on loopback; its first line names the port.
   start_server "$server" --seed 5 || fail "the server did not start"
@@ -86,10 +115,11 @@ session_start() {
   xdotool key ctrl+plus
   sleep 2
   shot zoomed
+  if declare -F session_before_program >/dev/null; then session_before_program; fi
 
   cp "$trufflo" "$work/trufflo"
   printf '[SPEED]\r\nPlaySpeed:=1\r\n' >"$work/Zembrik.ini"
-  (cd "$work" && exec ./trufflo --platform x11 --report "$REPORT") >"$work/trufflo.out" 2>&1 &
+  (cd "$work" && exec ./trufflo --platform x11 --report "$REPORT" "${trufflo_args[@]}") >"$work/trufflo.out" 2>&1 &
   trufflo_pid=$!
   track "$trufflo_pid"
   wait_for 30 has autoplay_button != "" || fail "the program's window did not show"
@@ -101,6 +131,6 @@ session_start() {
   # The user goes back to the browser: the program resets the zoom of a
   # browser in front, then shapes and locates.
   vd_activate "$bw" || fail "could not bring window $bw to the front"
-  wait_for 30 has status0 = "Monitoring game..." || fail "the game was not found: $(value status0)"
+  wait_for 30 located || fail "the game was not found: $(value status0)"
   shot located
 }

@@ -51,6 +51,7 @@ class ProgramOptionsTest : public ::testing::Test {
       ++browses_;
       return chosenFile_;
     };
+    services.showError = [this](const std::string& message) { errors_.push_back(message); };
     services.appDirectory = kAppDir;
     dialog_ = std::make_unique<CProgramOptions>(record_, iniPath_, std::move(services));
     dialog_->show();
@@ -119,6 +120,7 @@ class ProgramOptionsTest : public ::testing::Test {
   int recomputes_ = 0;
   int browses_ = 0;
   std::optional<std::string> chosenFile_;
+  std::vector<std::string> errors_;  // what OK told the user
 };
 
 // Every control of template 130 in template order: identifier, widget class,
@@ -529,15 +531,57 @@ TEST_F(ProgramOptionsTest, CancelAndEscapeChangeNothing) {
   EXPECT_FALSE(FileWritten());
 }
 
-TEST_F(ProgramOptionsTest, FailedWriteStillClosesWithOk) {
-  iniPath_ = (dir_ / "missing" / "Zembrik.ini").string();
-  Open();
-  Get<QRadioButton>(kIdUseThird).click();
-  Get<QPushButton>(kIdOk).click();
-  EXPECT_EQ(dialog_->result(), QDialog::Accepted);
-  EXPECT_FALSE(record_.useall);
-  EXPECT_EQ(recomputes_, 1);
-  EXPECT_FALSE(FileWritten());
+// An OK that cannot save says where and why, and leaves the dialog open with
+// the record as it was; once the cause is gone, the next OK saves and closes.
+TEST_F(ProgramOptionsTest, FailedWriteKeepsTheDialogOpenUntilAnOkSaves) {
+  namespace fs = std::filesystem;
+  struct Case {
+    const char* name;
+    fs::path file;
+    std::function<void(const fs::path&)> breakIt, fixIt;
+    const char* reason;
+  };
+  const auto noWrite = fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write;
+  const Case cases[] = {
+      {"its folder is missing", dir_ / "missing" / "Zembrik.ini", [](const fs::path&) {},
+       [](const fs::path& f) { fs::create_directory(f.parent_path()); }, "No such file or directory"},
+      {"the file is read-only", dir_ / "Zembrik.ini",
+       [&](const fs::path& f) {
+         testing::WriteBytes(f, "[GAME]\nuseall=1\n");
+         fs::permissions(f, noWrite, fs::perm_options::remove);
+       },
+       [&](const fs::path& f) { fs::permissions(f, fs::perms::owner_write, fs::perm_options::add); },
+       "Permission denied"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    iniPath_ = c.file.string();
+    c.breakIt(c.file);
+    record_ = Settings{};
+    recomputes_ = 0;
+    errors_.clear();
+    Open();
+    Get<QRadioButton>(kIdUseThird).click();
+    Get<QPushButton>(kIdOk).click();
+    EXPECT_TRUE(dialog_->isVisible());
+    EXPECT_EQ(dialog_->result(), QDialog::Rejected) << "not ended";
+    ASSERT_EQ(errors_.size(), 1u);
+    EXPECT_NE(errors_[0].find(iniPath_), std::string::npos) << errors_[0];
+    EXPECT_NE(errors_[0].find(c.reason), std::string::npos) << errors_[0];
+    EXPECT_EQ(errors_[0], SaveFailureMessage(SaveFailure{iniPath_, c.reason}));
+    EXPECT_TRUE(record_.useall) << "the record waits for a save";
+    EXPECT_EQ(recomputes_, 0);
+    EXPECT_FALSE(Get<QRadioButton>(kIdUseAll).isChecked()) << "the user's choice is still shown";
+
+    c.fixIt(c.file);
+    Get<QPushButton>(kIdOk).click();
+    EXPECT_EQ(dialog_->result(), QDialog::Accepted);
+    EXPECT_FALSE(dialog_->isVisible());
+    EXPECT_EQ(errors_.size(), 1u) << "nothing more to tell";
+    EXPECT_FALSE(record_.useall);
+    EXPECT_EQ(recomputes_, 1);
+    EXPECT_FALSE(Saved().useall) << "written";
+  }
 }
 
 TEST_F(ProgramOptionsTest, TestButtonPlaysTheTypedFileResolvedAgainstTheProgramsDirectory) {

@@ -81,13 +81,14 @@ TEST(PlayActions, ControlClicksArePacedAndPutThePointerBack) {
     const Point w{e.screen.x - 50, e.screen.y - 40};
     EXPECT_TRUE(w.x >= spin.left && w.x < spin.right && w.y >= spin.top && w.y < spin.bottom);
   }
-  // Pressed 8 to 15 ms; the pointer back 20 ms later; the next click 1204 ms after that.
+  // Pressed 8 to 15 ms; the pointer back 20 ms later; the next click 1204 ms
+  // after that, pressed once the pointer has settled on it.
   const auto press = buttons[1].time - buttons[0].time;
   EXPECT_GE(press, 8u);
   EXPECT_LE(press, 15u);
-  EXPECT_EQ(buttons[2].time - buttons[1].time, 20u + 4u * 301u);
+  EXPECT_EQ(buttons[2].time - buttons[1].time, 20u + 4u * 301u + kPointerSettleMs);
   EXPECT_EQ(r.desk.desktop.CursorPos(), (Point{5, 900}));
-  EXPECT_EQ(r.desk.desktop.GetClock().Elapsed() - start, buttons[3].time - buttons[0].time + 20u)
+  EXPECT_EQ(r.desk.desktop.GetClock().Elapsed() - start, kPointerSettleMs + buttons[3].time - buttons[0].time + 20u)
       << "no wait after the last action";
 }
 

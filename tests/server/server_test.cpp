@@ -229,6 +229,56 @@ TEST_F(FastServerTest, RecordCountsSpinsAsTheProgramDoes) {
   EXPECT_EQ(expect.StatusText(2), "Spins: " + std::to_string(expect.Spins()));
 }
 
+TEST_F(FastServerTest, RecordCountsClicksThatHitNothing) {
+  // Clicks off every control, halo, cell and item count; a cell clicked
+  // again after a halo was dropped on it hits the cell, though nothing
+  // happens, and does not.
+  Game game(kSeed);
+  const auto both = [&](Spot at) {
+    const json answer = Click(at);
+    game.Click(at.x, at.y);
+    if (game.State().spinning) {
+      GetJson("/games/grunzel/version?after=" + answer["version"].dump() + "&wait=10000");
+      game.Advance(kSpinMs);
+    }
+    return answer;
+  };
+  const Spot header{20, 20};
+  const Spot ok = CentreOf(layout::kOkButton, layout::kSlotOrigin);
+  const Spot take = CentreOf(layout::kTakeButton, layout::kSlotOrigin);
+  const Spot halo{layout::kSlotOrigin.x + layout::HaloCentre(1).x, layout::kSlotOrigin.y + layout::HaloCentre(1).y};
+  const Spot cell{layout::kSlotOrigin.x + layout::CellCentre(2, 1).x,
+                  layout::kSlotOrigin.y + layout::CellCentre(2, 1).y};
+
+  EXPECT_EQ(both(header)["target"], "nothing");
+  EXPECT_EQ(both(kSpin)["target"], "nothing") << "the welcome screen has no SPIN";
+  both(kPlay);
+  // Spin until the game offers a halo (this seed does within a few spins).
+  for (int spin = 0; spin < 30 && game.State().controls[7] != 'X'; ++spin) {
+    ASSERT_EQ(game.State().screen, Screen::Slot) << "spin " << spin;
+    both(game.State().controls[2] == 'X' ? ok : kSpin);
+  }
+  ASSERT_EQ(game.State().controls[7], 'X') << "no halo offered";
+  both(take);
+  EXPECT_EQ(both(halo)["target"], "halo");
+  const json dropped = both(cell);
+  EXPECT_EQ(dropped["target"], "cell");
+  EXPECT_TRUE(dropped["acted"]);
+  for (int again = 0; again < 2; ++again) {
+    const json repeated = both(cell);
+    EXPECT_EQ(repeated["target"], "cell");
+    EXPECT_FALSE(repeated["acted"]);
+  }
+  EXPECT_EQ(both(header)["target"], "nothing");
+
+  const auto nothing = std::count_if(game.Clicks().begin(), game.Clicks().end(),
+                                     [](const ClickRecord& c) { return c.target == Target::Nothing; });
+  const json record = GetJson("/games/grunzel/record");
+  EXPECT_EQ(record["clicks"], game.Clicks().size());
+  EXPECT_EQ(record["clicksOnNothing"], nothing);
+  EXPECT_EQ(record["clicksOnNothing"], 3);
+}
+
 struct Refusal {
   const char* what;
   const char* method;

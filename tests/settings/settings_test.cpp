@@ -6,6 +6,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include "tests/settings/print_settings.h"
@@ -217,6 +218,15 @@ TEST_F(SettingsTest, DiagnosticsOnlyWhenTheFileAsksAndNeverWritten) {
   EXPECT_TRUE(DiagnosticsWanted(path_)) << "the options' save keeps the user's own key";
 }
 
+TEST_F(SettingsTest, StopKeyReadAsWrittenPauseWithoutAndNeverWritten) {
+  EXPECT_EQ(StopKeySetting(path_), "Pause") << "no file";
+  WriteBytes(path_, "[HOTKEY]\r\nStopKey:=Ctrl+F9\r\n");
+  EXPECT_EQ(StopKeySetting(path_), "Ctrl+F9");
+  CConfig config(path_);
+  ASSERT_TRUE(SaveSettings(Settings{}, config));
+  EXPECT_EQ(StopKeySetting(path_), "Ctrl+F9") << "the options' save keeps the user's own key";
+}
+
 // The program's strings are in its code page; a settings file with a UTF-8
 // byte-order mark holds the sound file's name in UTF-8, so that the system
 // reads it right, and keeps its mark.
@@ -307,6 +317,42 @@ TEST_F(SettingsTest, FailedSaveIsReportedAndChangesNothing) {
   LoadSettings(loaded, path_);
   EXPECT_EQ(loaded, Settings{});
   EXPECT_EQ(dir_.Listing(), std::set<std::string>{"Zembrik.ini"});
+}
+
+// The reason a save failed is the system's, for the file's path as given.
+TEST_F(SettingsTest, FailedSaveSaysWhy) {
+  struct Case {
+    const char* name;
+    fs::path file;
+    std::function<void(const fs::path&)> prepare;
+    std::errc reason;
+  };
+  const Case cases[] = {
+      {"its folder is missing", dir_ / "missing" / "Zembrik.ini", [](const fs::path&) {},
+       std::errc::no_such_file_or_directory},
+      {"the file is read-only", dir_ / "Zembrik.ini",
+       [](const fs::path& f) {
+         WriteBytes(f, "[GAME]\nuseall=1\n");
+         fs::permissions(f, fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
+                         fs::perm_options::remove);
+       },
+       std::errc::permission_denied},
+      {"a folder stands in its place", dir_ / "folder.ini", [](const fs::path& f) { fs::create_directory(f); },
+       std::errc::is_a_directory},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    c.prepare(c.file);
+    const std::optional<SaveFailure> failure = SaveSettingsFile(Settings{}, c.file.string());
+    ASSERT_TRUE(failure.has_value());
+    EXPECT_EQ(failure->path, c.file.string());
+    EXPECT_EQ(failure->reason, std::make_error_code(c.reason).message());
+    const std::string message = SaveFailureMessage(*failure);
+    EXPECT_NE(message.find(failure->path), std::string::npos) << message;
+    EXPECT_NE(message.find(failure->reason), std::string::npos) << message;
+  }
+  fs::permissions(dir_ / "Zembrik.ini", fs::perms::owner_write, fs::perm_options::add);
+  EXPECT_FALSE(SaveSettingsFile(Settings{}, path_).has_value()) << "writable again";
 }
 
 TEST(AppSettingsTest, OneRecordWithDefaultsBeforeAnyLoad) {

@@ -70,6 +70,11 @@ TEST(NullPlatformTest, NoWindowsBlackScreenInputNowhereRealClock) {
   EXPECT_FALSE(p.GetShell().OpenUrl("https://example.org/"));
   EXPECT_FALSE(p.GetShell().PlaySoundFile("/dev/null"));
 
+  std::string why;
+  EXPECT_FALSE(p.GetHotkey().Register(kDefaultStopKey, why));
+  EXPECT_NE(why.find("Pause is not registered"), std::string::npos) << why;
+  EXPECT_FALSE(p.GetHotkey().TakePress());
+
   Clock& c = p.GetClock();
   const std::uint32_t t0 = c.TickCount();
   c.Sleep(20);

@@ -315,6 +315,47 @@ TEST_F(Win32Backend, ClockAndShell) {
   EXPECT_FALSE(platform_.GetShell().PlaySoundFile(StandIn::OwnDirectory() + "no such sound.wav"));
 }
 
+// The stop key: registered system-wide, a synthesised press reaches it as
+// WM_HOTKEY through any dispatching loop, and a key already registered
+// elsewhere is reported as taken.
+TEST_F(Win32Backend, StopKeyPressedAndTaken) {
+  GlobalHotkey& hotkey = platform_.GetHotkey();
+  std::string why;
+  ASSERT_TRUE(hotkey.Register(kDefaultStopKey, why)) << why;
+  EXPECT_FALSE(hotkey.TakePress());
+
+  const auto tap = [](WORD vk) {
+    INPUT in[2] = {};
+    in[0].type = in[1].type = INPUT_KEYBOARD;
+    in[0].ki.wVk = in[1].ki.wVk = vk;
+    in[1].ki.dwFlags = KEYEVENTF_KEYUP;
+    SendInput(2, in, sizeof(INPUT));
+  };
+  const auto pressArrives = [&] {
+    const DWORD start = GetTickCount();
+    while (GetTickCount() - start < 1000) {
+      MSG m;
+      while (PeekMessageA(&m, nullptr, 0, 0, PM_REMOVE)) {
+        TranslateMessage(&m);
+        DispatchMessageA(&m);
+      }
+      if (hotkey.TakePress()) return true;
+      Sleep(5);
+    }
+    return false;
+  };
+  tap(VK_PAUSE);
+  EXPECT_TRUE(pressArrives());
+  tap(VK_F9);
+  EXPECT_FALSE(pressArrives()) << "another key counted as the stop key";
+
+  win32::Win32Hotkey other;  // as another program would hold it
+  EXPECT_FALSE(other.Register(kDefaultStopKey, why));
+  EXPECT_EQ(why, "the key Pause is taken by another program");
+  hotkey.Unregister();
+  EXPECT_TRUE(other.Register(kDefaultStopKey, why)) << why;
+}
+
 // Window timers tick only while messages are dispatched, a late one once;
 // a killed one no more, a restarted one at its new interval.
 TEST(Win32TimerHostTest, TicksWhileMessagesAreDispatched) {

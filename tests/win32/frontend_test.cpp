@@ -442,6 +442,7 @@ struct OptionsTest : ::testing::Test {
       played.push_back(path);
       return true;
     };
+    services.showError = [this](const std::string& message) { errors.push_back(message); };
     dialog = std::make_unique<CProgramOptions>(settings, ini, services);
     hwnd = dialog->Create(nullptr);
     return hwnd;
@@ -468,6 +469,7 @@ struct OptionsTest : ::testing::Test {
   HWND hwnd = nullptr;
   int recomputes = 0;
   std::vector<std::string> played;
+  std::vector<std::string> errors;  // what OK told the user
 };
 
 TEST_F(OptionsTest, ShowsTheDefaultsAndKeepsItsControlsConsistent) {
@@ -540,6 +542,58 @@ TEST_F(OptionsTest, OkWritesEveryKeyAndTheFileReadsBack) {
   Click(IDOK);
   LoadSettings(loaded, ini);
   EXPECT_EQ(loaded, Settings{});
+}
+
+// An OK that cannot save says where and why and leaves the dialog open with
+// the record as it was; once the cause is gone, the next OK saves and ends it.
+TEST_F(OptionsTest, FailedWriteKeepsTheDialogOpenUntilAnOkSaves) {
+  const std::string folder = ini + ".d";
+  struct Case {
+    const char* name;
+    std::string file;
+    std::function<void()> breakIt, fixIt;
+    const char* reason;
+  };
+  const Case cases[] = {
+      {"its folder is missing", folder + "\\Zembrik.ini", [] {}, [&] { CreateDirectoryA(folder.c_str(), nullptr); },
+       "No such file or directory"},
+      {"the file is read-only", ini,
+       [&] {
+         std::ofstream(ini, std::ios::binary) << "[GAME]\r\nuseall=1\r\n";
+         SetFileAttributesA(ini.c_str(), FILE_ATTRIBUTE_READONLY);
+       },
+       [&] { SetFileAttributesA(ini.c_str(), FILE_ATTRIBUTE_NORMAL); }, "Permission denied"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ini = c.file;
+    c.breakIt();
+    settings = Settings{};
+    recomputes = 0;
+    errors.clear();
+    ASSERT_NE(Open(), nullptr);
+    Click(kIdUseThird);
+    Click(IDOK);
+    EXPECT_EQ(dialog->Result(), 0) << "not ended";
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_EQ(errors[0], SaveFailureMessage(SaveFailure{ini, c.reason}));
+    EXPECT_TRUE(settings.useall) << "the record waits for a save";
+    EXPECT_EQ(recomputes, 0);
+
+    c.fixIt();
+    Click(IDOK);
+    EXPECT_EQ(dialog->Result(), IDOK);
+    EXPECT_EQ(errors.size(), 1u) << "nothing more to tell";
+    EXPECT_FALSE(settings.useall);
+    EXPECT_EQ(recomputes, 1);
+    Settings loaded;
+    LoadSettings(loaded, ini);
+    EXPECT_FALSE(loaded.useall) << "written";
+    DestroyWindow(hwnd);
+    hwnd = nullptr;
+    DeleteFileA(ini.c_str());
+  }
+  RemoveDirectoryA(folder.c_str());
 }
 
 /// Trufflo.exe started beside the test program (where the test puts its

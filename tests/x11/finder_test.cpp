@@ -129,8 +129,9 @@ TEST_F(FinderOnX11, FindsConfirmsShapesAndClicksTheGame) {
   const Rect spin = screen.ControlRects()[6];
   int draws = 0;
   const ClickRandom random = [&] { return draws++ == 0 ? 5 : 7; };
-  ASSERT_TRUE(ClickInRect(*platform, browser, spin.left, spin.top, spin.right, spin.bottom, kPrimaryButton, true,
-                          false, 0, 0, random));
+  ASSERT_EQ(ClickInRect(*platform, browser, spin.left, spin.top, spin.right, spin.bottom, kPrimaryButton, true,
+                        false, 0, 0, random),
+            ClickOutcome::Made);
   const auto down = client->NextEvent(browser, ButtonPress);
   ASSERT_TRUE(down);
   EXPECT_EQ((Point{down->xbutton.x, down->xbutton.y}), InClient(browser, Point{spin.left + 5, spin.top + 7}));

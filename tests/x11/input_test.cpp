@@ -74,12 +74,14 @@ TEST_F(InputTest, TheDriversClickLandsInsideTheWindow) {
   const Window w = client->Make(s);
   int draws = 0;
   const ClickRandom random = [&] { return draws++ == 0 ? 37 : 11; };
-  ASSERT_TRUE(ClickInRect(*platform, w, 100, 200, 150, 260, kPrimaryButton, true, false, 0, 0, random));
+  ASSERT_EQ(ClickInRect(*platform, w, 100, 200, 150, 260, kPrimaryButton, true, false, 0, 0, random),
+            ClickOutcome::Made);
   const auto down = client->NextEvent(w, ButtonPress);
   ASSERT_TRUE(down);
   EXPECT_EQ((Point{down->xbutton.x, down->xbutton.y}), (Point{137, 211}));
   EXPECT_EQ(down->xbutton.button, 1u);
-  EXPECT_FALSE(ClickInRect(*platform, w + 1000, 0, 0, 10, 10, kPrimaryButton, false, false, 0, 0, random))
+  EXPECT_EQ(ClickInRect(*platform, w + 1000, 0, 0, 10, 10, kPrimaryButton, false, false, 0, 0, random),
+            ClickOutcome::WindowGone)
       << "no window";
 }
 
@@ -162,7 +164,8 @@ TEST_F(InputTest, SwappedButtonsAreSeenAndThePrimaryClickStaysPrimary) {
 
   // The driver's primary click: the window sees the user's primary button.
   const ClickRandom random = [] { return 0; };
-  ASSERT_TRUE(ClickInRect(*platform, w, 50, 60, 52, 62, kPrimaryButton, false, false, 0, 0, random));
+  ASSERT_EQ(ClickInRect(*platform, w, 50, 60, 52, 62, kPrimaryButton, false, false, 0, 0, random),
+            ClickOutcome::Made);
   const auto click = client->NextEvent(w, ButtonPress);
   ASSERT_TRUE(click);
   EXPECT_EQ(click->xbutton.button, 1u);

@@ -15,10 +15,11 @@ trufflo_build_packages=(cmake ninja-build g++ clang libclang-rt-14-dev libgtest-
   libcpp-httplib-dev nlohmann-json3-dev pkg-config libpng-dev)
 
 # A virtual desktop for the end-to-end tests, the screenshots and the run
-# command without a display: X server, window manager, tray, the X tools the
-# scripts drive it with, the two browsers the stand-in game is played in, and
-# curl and python3 to read the stand-in server's JSON.
-trufflo_desktop_packages=(xvfb openbox trayer xdotool x11-utils x11-apps chromium firefox-esr curl python3)
+# command without a display: X server, window managers (openbox; fluxbox for
+# one browser test under another), tray, the X tools the scripts drive it
+# with, the two browsers the stand-in game is played in, and curl and python3
+# to read the stand-in server's JSON.
+trufflo_desktop_packages=(xvfb openbox fluxbox trayer xdotool x11-utils x11-apps chromium firefox-esr curl python3)
 
 # The test command checks every shell script of the project with shellcheck
 # before it builds anything.

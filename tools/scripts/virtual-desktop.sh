@@ -1,24 +1,28 @@
 # shellcheck shell=bash
-# A virtual X desktop for tests and screenshots: Xvfb, optionally openbox and
-# trayer, each started here and stopped by its PID. Sourced, not run.
+# A virtual X desktop for tests and screenshots: Xvfb, optionally a window
+# manager (openbox, or fluxbox) and trayer, each started here and stopped by
+# its PID. Sourced, not run.
 #
-#   vd_start [--wm] [--tray] [--size WxH] [--no-shm]   sets DISPLAY and VD_PIDS
-#                    (--no-shm: a server that refuses shared memory)
+#   vd_start [--wm | --wm=openbox|fluxbox] [--tray] [--size WxH] [--no-shm]
+#                    sets DISPLAY and VD_PIDS (--wm: openbox; --no-shm: a
+#                    server that refuses shared memory)
 #   vd_activate WINDOW                       brings WINDOW to the front
 #   vd_stop                                  stops what vd_start started
 
 VD_PIDS=()
 VD_WM_PID=
 VD_WM_LOG=
+VD_WM_HOME=
 
 # vd_start: starts Xvfb on a free display (Xvfb picks it and tells us through
 # -displayfd, so parallel runs never collide), then the window manager and the
 # tray if asked; returns when each is ready.
 vd_start() {
-  local wm=0 tray=0 size=1600x1000 extra=()
+  local wm='' tray=0 size=1600x1000 extra=()
   while [ $# -gt 0 ]; do
     case $1 in
-      --wm) wm=1 ;;
+      --wm) wm=openbox ;;
+      --wm=openbox | --wm=fluxbox) wm=${1#--wm=} ;;
       --tray) tray=1 ;;
       --size) size=$2; shift ;;
       --no-shm) extra+=(-extension MIT-SHM) ;;
@@ -35,9 +39,24 @@ vd_start() {
   read -r -t 20 number <"$fifo" || { rm -f "$fifo"; echo "vd_start: Xvfb did not start" >&2; return 1; }
   rm -f "$fifo"
   export DISPLAY=":$number"
-  if [ $wm -eq 1 ]; then
+  if [ -n "$wm" ]; then
     VD_WM_LOG=$(mktemp)
-    openbox --sm-disable >"$VD_WM_LOG" 2>&1 &
+    case $wm in
+      openbox) openbox --sm-disable >"$VD_WM_LOG" 2>&1 & ;;
+      fluxbox)
+        # fluxbox keeps its configuration under HOME and writes one there on
+        # its first start: a home of its own keeps the user's untouched. Its
+        # defaults, stated: focus follows clicks (a pointer moved by a test
+        # must not move the focus), new windows take it; and a style with a
+        # plain background (Debian's default style has a wallpaper, whose
+        # setter, where none is installed, puts a message window on screen).
+        VD_WM_HOME=$(mktemp -d)
+        mkdir -p "$VD_WM_HOME/.fluxbox"
+        printf '%s\n' 'session.configVersion: 13' 'session.screen0.focusModel: ClickFocus' \
+          'session.screen0.focusNewWindows: true' 'session.styleFile: /usr/share/fluxbox/styles/Shade' \
+          >"$VD_WM_HOME/.fluxbox/init"
+        HOME=$VD_WM_HOME fluxbox -rc "$VD_WM_HOME/.fluxbox/init" >"$VD_WM_LOG" 2>&1 & ;;
+    esac
     VD_WM_PID=$!
     VD_PIDS+=("$VD_WM_PID")
     # Activating a window goes through the window manager, which says what it
@@ -89,14 +108,23 @@ vd_activate() {
   return 1
 }
 
-# vd_stop: stops everything vd_start started, newest first.
+# vd_running PID: PID runs (it has not ended, not even as a zombie).
+vd_running() { [ -e "/proc/$1" ] && ! grep -q '^State:[[:space:]]*Z' "/proc/$1/status" 2>/dev/null; }
+
+# vd_stop: stops everything vd_start started, newest first. One that does
+# not end within 5 s of its SIGTERM gets SIGKILL: fluxbox can deadlock in its
+# own handler of the signal.
 vd_stop() {
-  local i
+  local i p _
   for ((i = ${#VD_PIDS[@]} - 1; i >= 0; i--)); do
-    kill "${VD_PIDS[$i]}" 2>/dev/null || true
-    wait "${VD_PIDS[$i]}" 2>/dev/null || true
+    p=${VD_PIDS[$i]}
+    kill "$p" 2>/dev/null || true
+    for _ in $(seq 50); do vd_running "$p" || break; sleep 0.1; done
+    kill -KILL "$p" 2>/dev/null || true
+    wait "$p" 2>/dev/null || true
   done
   VD_PIDS=()
   [ -z "$VD_WM_LOG" ] || rm -f "$VD_WM_LOG"
-  VD_WM_PID='' VD_WM_LOG=''
+  [ -z "$VD_WM_HOME" ] || rm -rf "$VD_WM_HOME"
+  VD_WM_PID='' VD_WM_LOG='' VD_WM_HOME=''
 }

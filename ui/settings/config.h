@@ -33,6 +33,9 @@ class CConfig {
   bool WriteString(std::string_view section, std::string_view key, std::string_view value);
   /// Stores the integer in decimal; false as WriteString.
   bool WriteInt(std::string_view section, std::string_view key, int value);
+  /// Why the last write failed (IniFile::LastWriteError); clear after a
+  /// write that succeeded.
+  const std::error_code& LastWriteError() const { return file_.LastWriteError(); }
 
  private:
   std::string path_;

@@ -1,9 +1,11 @@
 #include "ui/settings/ini_file.h"
 
+#include <cerrno>
 #include <chrono>
 #include <cstdint>
 #include <exception>
 #include <fstream>
+#include <new>
 #include <random>
 #include <system_error>
 #include <utility>
@@ -247,10 +249,18 @@ std::string_view DetectEol(std::string_view text) {
   return (i + 1 < text.size() && text[i + 1] == '\n') ? std::string_view("\r\n") : std::string_view("\r");
 }
 
+// The error the last C library call left in errno; `fallback` when it left
+// none (the streams do not promise to set it).
+std::error_code ErrnoOr(std::errc fallback) {
+  const int e = errno;
+  return e != 0 ? std::error_code(e, std::generic_category()) : std::make_error_code(fallback);
+}
+
 enum class ReadStatus { Missing, Complete, Failed };
 
 struct FileBytes {
   ReadStatus status = ReadStatus::Missing;
+  std::error_code error;  // why it failed
   std::string bytes;  // what could be read, even after a failure
 };
 
@@ -264,11 +274,15 @@ FileBytes ReadFileBytes(const fs::path& path) {
     // could block for ever.
     if (st.type() != fs::file_type::regular) {
       result.status = ReadStatus::Failed;
+      result.error = std::make_error_code(st.type() == fs::file_type::directory ? std::errc::is_a_directory
+                                                                               : std::errc::invalid_argument);
       return result;
     }
+    errno = 0;
     std::ifstream in(path, std::ios::binary);
     if (!in) {
       result.status = ReadStatus::Failed;
+      result.error = ErrnoOr(std::errc::permission_denied);
       return result;
     }
     char buffer[1 << 16];
@@ -276,9 +290,18 @@ FileBytes ReadFileBytes(const fs::path& path) {
       in.read(buffer, sizeof buffer);
       result.bytes.append(buffer, static_cast<std::size_t>(in.gcount()));
     }
-    result.status = in.bad() ? ReadStatus::Failed : ReadStatus::Complete;
+    if (in.bad()) {
+      result.status = ReadStatus::Failed;
+      result.error = std::make_error_code(std::errc::io_error);
+    } else {
+      result.status = ReadStatus::Complete;
+    }
+  } catch (const std::bad_alloc&) {
+    result.status = ReadStatus::Failed;
+    result.error = std::make_error_code(std::errc::not_enough_memory);
   } catch (const std::exception&) {
     result.status = ReadStatus::Failed;
+    result.error = std::make_error_code(std::errc::io_error);
   }
   return result;
 }
@@ -306,8 +329,10 @@ std::string RandomSuffix() {
 
 }  // namespace
 
-bool ReplaceFileText(const fs::path& target, std::string_view text, const fs::perms* keepPerms) {
+bool ReplaceFileText(const fs::path& target, std::string_view text, const fs::perms* keepPerms,
+                     std::error_code* why) {
   std::error_code ec;
+  std::error_code failure;
   fs::path temp;
   for (int attempt = 0; attempt < 8 && temp.empty(); ++attempt) {
     fs::path candidate = target;
@@ -315,25 +340,33 @@ bool ReplaceFileText(const fs::path& target, std::string_view text, const fs::pe
     fs::file_status st = fs::symlink_status(candidate, ec);
     if (st.type() == fs::file_type::not_found) temp = std::move(candidate);
   }
-  if (temp.empty()) return false;
+  if (temp.empty()) {
+    if (why != nullptr) *why = std::make_error_code(std::errc::file_exists);
+    return false;
+  }
 
   bool written = false;
   {
+    errno = 0;
     std::ofstream out(temp, std::ios::binary | std::ios::trunc);
+    if (!out) failure = ErrnoOr(std::errc::permission_denied);
     if (out) {
       out.write(text.data(), static_cast<std::streamsize>(text.size()));
       out.flush();
       written = static_cast<bool>(out);
       out.close();
       written = written && !out.fail();
+      if (!written) failure = ErrnoOr(std::errc::io_error);
     }
   }
   if (written) {
     if (keepPerms != nullptr) fs::permissions(temp, *keepPerms, ec);  // best effort
     fs::rename(temp, target, ec);
     written = !ec;
+    if (!written) failure = ec;
   }
   if (!written) fs::remove(temp, ec);
+  if (!written && why != nullptr) *why = failure;
   return written;
 }
 
@@ -493,7 +526,11 @@ std::string IniFile::GetString(std::string_view section, std::string_view key,
 }
 
 bool IniFile::WriteString(std::string_view section, std::string_view key, std::string_view value) {
-  if (!IsStorableIniName(section, key)) return false;
+  lastWriteError_.clear();
+  if (!IsStorableIniName(section, key)) {
+    lastWriteError_ = std::make_error_code(std::errc::invalid_argument);
+    return false;
+  }
   try {
     std::error_code ec;
     fs::path target = path_;
@@ -505,20 +542,30 @@ bool IniFile::WriteString(std::string_view section, std::string_view key, std::s
     FileBytes old = ReadFileBytes(target);
     // A file that is there but cannot be read whole is never replaced: its
     // other contents would be lost.
-    if (old.status == ReadStatus::Failed) return false;
+    if (old.status == ReadStatus::Failed) {
+      lastWriteError_ = old.error;
+      return false;
+    }
     std::string updated = SetIniValue(old.bytes, section, key, value, page_);
     if (old.status == ReadStatus::Complete && updated == old.bytes) return true;
     if (old.status == ReadStatus::Complete) {
       const fs::perms perms = fs::status(target, ec).permissions();
-      if (ec) return ReplaceFileText(target, updated, nullptr);
+      if (ec) return ReplaceFileText(target, updated, nullptr, &lastWriteError_);
       // A file made read-only stays as it is, as the system would keep it
       // were it written in place.
       constexpr fs::perms kAnyWrite = fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write;
-      if ((perms & kAnyWrite) == fs::perms::none) return false;
-      return ReplaceFileText(target, updated, &perms);
+      if ((perms & kAnyWrite) == fs::perms::none) {
+        lastWriteError_ = std::make_error_code(std::errc::permission_denied);
+        return false;
+      }
+      return ReplaceFileText(target, updated, &perms, &lastWriteError_);
     }
-    return ReplaceFileText(target, updated, nullptr);
+    return ReplaceFileText(target, updated, nullptr, &lastWriteError_);
+  } catch (const std::bad_alloc&) {
+    lastWriteError_ = std::make_error_code(std::errc::not_enough_memory);
+    return false;
   } catch (const std::exception&) {
+    lastWriteError_ = std::make_error_code(std::errc::io_error);
     return false;
   }
 }

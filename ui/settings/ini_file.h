@@ -21,6 +21,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <system_error>
 
 #include "ui/settings/code_page.h"
 
@@ -29,9 +30,9 @@ namespace trufflo {
 /// Writes `text` to a new file beside `target`, then renames it over the
 /// target, so that the target is always either the old or the new file
 /// whole; `keepPerms` (if given) are the new file's permissions. False when
-/// it could not be written.
+/// it could not be written, with the system's reason in `why` (if given).
 bool ReplaceFileText(const std::filesystem::path& target, std::string_view text,
-                     const std::filesystem::perms* keepPerms = nullptr);
+                     const std::filesystem::perms* keepPerms = nullptr, std::error_code* why = nullptr);
 
 /// Longest text a string read returns (the profile functions' buffer less
 /// its terminator).
@@ -99,9 +100,15 @@ class IniFile {
   /// Stores the integer in decimal ("%d"), as WriteString.
   bool WriteInt(std::string_view section, std::string_view key, int value);
 
+  /// Why the last write failed, in the system's terms (its message() is the
+  /// system's text, such as "Permission denied"); clear after a write that
+  /// succeeded.
+  const std::error_code& LastWriteError() const { return lastWriteError_; }
+
  private:
   std::filesystem::path path_;
   CodePage page_;
+  std::error_code lastWriteError_;
 };
 
 }  // namespace trufflo

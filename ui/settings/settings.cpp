@@ -1,5 +1,7 @@
 #include "ui/settings/settings.h"
 
+#include <utility>
+
 #include "ui/settings/config.h"
 
 namespace trufflo {
@@ -47,20 +49,58 @@ bool DiagnosticsWanted(const std::string& iniPath) {
   return config.GetInt("DIAGNOSTICS", "Verbose:", 0) != 0;
 }
 
-bool SaveSettings(const Settings& settings, CConfig& config) {
+std::string StopKeySetting(const std::string& iniPath) {
+  CConfig config(iniPath);
+  return config.GetString("HOTKEY", "StopKey:", "Pause");
+}
+
+namespace {
+
+/// Writes every key; `onFailure` hears of each key that could not be written.
+template <typename OnFailure>
+bool WriteAll(const Settings& settings, CConfig& config, OnFailure&& onFailure) {
   bool ok = true;
-  ok &= config.WriteInt("SPEED", "PlaySpeed:", settings.PlaySpeed);
-  ok &= config.WriteInt("GENERAL", "AlwaysHint:", settings.AlwaysHint ? 1 : 0);
-  ok &= config.WriteInt("GENERAL", "MinimizeToTray:", settings.MinimizeToTray ? 1 : 0);
-  ok &= config.WriteInt("GENERAL", "AlwaysOnTop:", settings.AlwaysOnTop ? 1 : 0);
-  ok &= config.WriteInt("AUTO-PLAY", "AlwaysPlayAgain:", settings.AlwaysPlayAgain ? 1 : 0);
-  ok &= config.WriteInt("AUTO-PLAY", "PlayTime:", settings.PlayTime);
-  ok &= config.WriteInt("SOUND", "PlaySoundOnStart2:", settings.PlaySoundOnStart2 ? 1 : 0);
-  ok &= config.WriteString("SOUND", "SoundFile:", settings.SoundFile);
-  ok &= config.WriteInt("GAME", "useall", settings.useall ? 1 : 0);
-  ok &= config.WriteInt("GAME", "lines", settings.lines);
-  ok &= config.WriteInt("GAME", "betper", settings.betper);
+  const auto note = [&](bool written) {
+    if (!written) onFailure();
+    ok &= written;
+  };
+  note(config.WriteInt("SPEED", "PlaySpeed:", settings.PlaySpeed));
+  note(config.WriteInt("GENERAL", "AlwaysHint:", settings.AlwaysHint ? 1 : 0));
+  note(config.WriteInt("GENERAL", "MinimizeToTray:", settings.MinimizeToTray ? 1 : 0));
+  note(config.WriteInt("GENERAL", "AlwaysOnTop:", settings.AlwaysOnTop ? 1 : 0));
+  note(config.WriteInt("AUTO-PLAY", "AlwaysPlayAgain:", settings.AlwaysPlayAgain ? 1 : 0));
+  note(config.WriteInt("AUTO-PLAY", "PlayTime:", settings.PlayTime));
+  note(config.WriteInt("SOUND", "PlaySoundOnStart2:", settings.PlaySoundOnStart2 ? 1 : 0));
+  note(config.WriteString("SOUND", "SoundFile:", settings.SoundFile));
+  note(config.WriteInt("GAME", "useall", settings.useall ? 1 : 0));
+  note(config.WriteInt("GAME", "lines", settings.lines));
+  note(config.WriteInt("GAME", "betper", settings.betper));
   return ok;
+}
+
+}  // namespace
+
+bool SaveSettings(const Settings& settings, CConfig& config) {
+  return WriteAll(settings, config, [] {});
+}
+
+std::optional<SaveFailure> SaveSettingsFile(const Settings& settings, const std::string& path) {
+  CConfig config(path);
+  std::optional<SaveFailure> failure;
+  WriteAll(settings, config, [&] {
+    if (failure) return;
+    std::string reason = config.LastWriteError().message();
+    // Some systems' texts end in a line break.
+    while (!reason.empty() && (reason.back() == '\n' || reason.back() == '\r' || reason.back() == ' '))
+      reason.pop_back();
+    failure = SaveFailure{path, std::move(reason)};
+  });
+  return failure;
+}
+
+std::string SaveFailureMessage(const SaveFailure& failure) {
+  return "The options could not be saved to\n" + failure.path + "\n\n" + failure.reason +
+         "\n\nMake the file and its folder writable, then press OK again, or press Cancel.";
 }
 
 }  // namespace trufflo

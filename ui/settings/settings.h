@@ -2,6 +2,7 @@
 // The user's options: one process-wide record, kept in "Zembrik.ini" beside
 // the executable.
 #include <cstdint>
+#include <optional>
 #include <string>
 
 namespace trufflo {
@@ -41,10 +42,31 @@ void LoadSettings(Settings& into, const std::string& iniPath);
 /// neither shows nor writes it, so a file without it stays as it was.
 bool DiagnosticsWanted(const std::string& iniPath);
 
+/// The stop key's name as the settings file gives it ("StopKey:" in section
+/// HOTKEY; "Pause" when missing), unchecked: the core reads it as a key
+/// name and reports one that is none. Read only, as the diagnostics' key.
+std::string StopKeySetting(const std::string& iniPath);
+
 /// Writes all eleven keys of `settings` through `config`, section by section
 /// (a new file gets SPEED, GENERAL, AUTO-PLAY, SOUND, GAME). Each key is
-/// written whole or not at all; false when any write failed, which callers
-/// may ignore (the next load then shows what the file holds).
+/// written whole or not at all; false when any write failed (SaveSettingsFile
+/// also says why).
 bool SaveSettings(const Settings& settings, CConfig& config);
+
+/// Why the settings file could not be written: its path and the system's
+/// reason ("Permission denied").
+struct SaveFailure {
+  std::string path;
+  std::string reason;
+};
+
+/// Writes all keys of `settings` to the file at `path` as SaveSettings does;
+/// nothing when every key was written, else the first failure's reason.
+std::optional<SaveFailure> SaveSettingsFile(const Settings& settings, const std::string& path);
+
+/// What the options dialog tells the user when OK could not save: the file's
+/// path and the reason, and that the dialog stays open for another try. The
+/// same text in every frontend.
+std::string SaveFailureMessage(const SaveFailure& failure);
 
 }  // namespace trufflo

@@ -10,7 +10,8 @@
 #   at_exit COMMAND...         more for the trap, run after the processes end
 #   wait_for SECONDS COMMAND...  polls COMMAND until it succeeds
 #   not COMMAND...             succeeds when COMMAND fails (to wait for that)
-#   start_server BIN ARGS...   grunzel-server on a free port; sets base
+#   start_server BIN ARGS...   grunzel-server on a free port; sets base and
+#                              SERVER_PID
 #
 # The trap stops the tracked processes by PID (never by name: other runs may
 # share the machine), runs the at_exit commands newest first, then removes
@@ -63,11 +64,14 @@ not() { ! "$@"; }
 
 # start_server BIN ARGS...: grunzel-server (BIN) on a port it picks itself,
 # its output in $work/server.out; returns once its first line names the
-# port, and sets base to the address ("http://127.0.0.1:PORT"). Fails, with
-# the server's output, when no such line comes within 10 s.
+# port, and sets base to the address ("http://127.0.0.1:PORT") and
+# SERVER_PID. Fails, with the server's output, when no such line comes
+# within 10 s.
 start_server() {
   "$@" --port 0 >"$work/server.out" 2>&1 &
-  track $!
+  # shellcheck disable=SC2034  # SERVER_PID is for the caller
+  SERVER_PID=$!
+  track "$SERVER_PID"
   if ! wait_for 10 grep -q '^listening on' "$work/server.out"; then
     echo "the stand-in server did not start:" >&2
     cat "$work/server.out" >&2

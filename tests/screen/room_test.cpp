@@ -65,6 +65,7 @@ class StubbornPlatform final : public Platform {
   InputSynth& GetInput() override { return inner_.GetInput(); }
   Clock& GetClock() override { return inner_.GetClock(); }
   Shell& GetShell() override { return inner_.GetShell(); }
+  GlobalHotkey& GetHotkey() override { return inner_.GetHotkey(); }
 
  private:
   Platform& inner_;

@@ -121,8 +121,10 @@ void AppCore::OnTimer(int id) {
   controller_->OnTimer(id);
   --tickDepth_;
   if (tickDepth_ == 0 && autoPlayOnce_.Armed() &&
-      autoPlayOnce_.Due(screen_->IsGameValid(), controller_->IsAutoPlay()))
+      autoPlayOnce_.Due(screen_->IsGameValid(), controller_->IsAutoPlay())) {
     controller_->OnAutoPlay();
+    autoPlayOnce_.Pressed(controller_->IsAutoPlay());
+  }
 }
 
 void AppCore::PollStopKey() {

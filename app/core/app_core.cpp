@@ -1,6 +1,6 @@
 #include "app/core/app_core.h"
 
-#include <cstdio>
+#include <utility>
 
 #include "game/screen/window_finder.h"
 #include "platform/log.h"
@@ -163,10 +163,13 @@ bool AppCore::SetStopKey(std::string_view name) {
 void AppCore::ReportStopKey(const std::string& text) {
   Log().Write("hotkey", text);
   // Not only a diagnostic: the user must learn that the key will not work.
-  // Without --verbose the log is silent, so standard error says it too.
-  if (!Log().Enabled()) std::fprintf(stderr, "trufflo: %s\n", text.c_str());
+  // The status line soon shows the game's state again, so the frontend
+  // shows it as a notice too.
   window_.SetStatusText(kStatusLineField, text, true);
+  notices_.push_back(text);
 }
+
+std::vector<std::string> AppCore::TakeNotices() { return std::exchange(notices_, {}); }
 
 void AppCore::SetObserver(Observer observer) { screenPort_->SetObserver(std::move(observer)); }
 

@@ -55,6 +55,9 @@ class WindowSystem {
   /// Gives `w` a new outer size, keeping its position and its place in the
   /// stacking order.
   virtual bool ResizeWindow(WindowId w, int width, int height) = 0;
+  /// Puts `w`'s outer top-left corner at a screen point, keeping its size
+  /// and its place in the stacking order, without activating it.
+  virtual bool MoveWindow(WindowId w, Point topLeft) = 0;
   /// Places `w` above all normal windows (or takes that away), without
   /// moving, resizing or activating it.
   virtual bool SetTopmost(WindowId w, bool topmost) = 0;

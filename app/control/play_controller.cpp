@@ -16,6 +16,7 @@ constexpr const char* kPlaying = "Playing...";
 constexpr const char* kMonitoring = "Monitoring game...";
 constexpr const char* kNotResponding = "Game not responding";
 constexpr const char* kPausedForUser = "Paused: mouse in use";
+constexpr const char* kBrowserTooSmall = "Browser window too small";
 
 bool OffersNextGame(const BoardString& board) {
   // The play-again button (9) or the spin button (6) is showing.
@@ -212,6 +213,8 @@ void PlayController::MonitorTick() {
       MonitorStep();
     } else if (!screen_.HasGameWindow()) {
       window_.SetStatusText(kStatusLineField, kGameNotFound, true);
+    } else if (screen_.IsBrowserTooSmall()) {
+      window_.SetStatusText(kStatusLineField, kBrowserTooSmall, true);
     } else if (!screen_.IsGameValid()) {
       window_.SetStatusText(kStatusLineField, screen_.IsZoomResetPending() ? kSearchingAreaZoom : kSearchingArea,
                             true);

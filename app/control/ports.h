@@ -64,6 +64,8 @@ class GameScreenPort {
   virtual int ReadAward() = 0;
   /// The play-again panel was found in the left third of the window.
   virtual bool LeftThirdFlag() = 0;
+  /// The game's browser window is too small for the game and is not enlarged.
+  virtual bool IsBrowserTooSmall() = 0;
   /// What the last ReadBoard saw of the game: equal pictures, equal values;
   /// 0 when it located nothing.
   virtual std::uint64_t PictureFingerprint() = 0;

@@ -1,6 +1,6 @@
 #include "app/core/app_core.h"
 
-#include <cstdio>
+#include <utility>
 
 #include "game/screen/window_finder.h"
 #include "platform/log.h"
@@ -33,6 +33,7 @@ class AppCore::ScreenPort final : public GameScreenPort {
   int ReadLastWin() override { return Told("last win", screen_.ReadLastWin()); }
   int ReadAward() override { return Told("award", screen_.ReadAward()); }
   bool LeftThirdFlag() override { return screen_.LeftThirdFlag(); }
+  bool IsBrowserTooSmall() override { return screen_.IsBrowserTooSmall(); }
   std::uint64_t PictureFingerprint() override { return screen_.PictureFingerprint(); }
   std::uint64_t PressCount() override { return screen_.PressCount(); }
   bool TakePointerTaken() override { return screen_.TakePointerTaken(); }
@@ -120,8 +121,10 @@ void AppCore::OnTimer(int id) {
   controller_->OnTimer(id);
   --tickDepth_;
   if (tickDepth_ == 0 && autoPlayOnce_.Armed() &&
-      autoPlayOnce_.Due(screen_->IsGameValid(), controller_->IsAutoPlay()))
+      autoPlayOnce_.Due(screen_->IsGameValid(), controller_->IsAutoPlay())) {
     controller_->OnAutoPlay();
+    autoPlayOnce_.Pressed(controller_->IsAutoPlay());
+  }
 }
 
 void AppCore::PollStopKey() {
@@ -160,10 +163,13 @@ bool AppCore::SetStopKey(std::string_view name) {
 void AppCore::ReportStopKey(const std::string& text) {
   Log().Write("hotkey", text);
   // Not only a diagnostic: the user must learn that the key will not work.
-  // Without --verbose the log is silent, so standard error says it too.
-  if (!Log().Enabled()) std::fprintf(stderr, "trufflo: %s\n", text.c_str());
+  // The status line soon shows the game's state again, so the frontend
+  // shows it as a notice too.
   window_.SetStatusText(kStatusLineField, text, true);
+  notices_.push_back(text);
 }
+
+std::vector<std::string> AppCore::TakeNotices() { return std::exchange(notices_, {}); }
 
 void AppCore::SetObserver(Observer observer) { screenPort_->SetObserver(std::move(observer)); }
 

@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "app/control/play_controller.h"
 #include "app/control/ports.h"
@@ -93,6 +94,9 @@ class AppCore final : public TimerSink {
   /// The same name again changes and reports nothing. False when no key is
   /// held afterwards.
   bool SetStopKey(std::string_view name);
+  /// What the user must be told beyond the status line (a stop key that
+  /// will not work), since the last call; the frontend shows these.
+  std::vector<std::string> TakeNotices();
   /// The stop key held now, if any.
   const std::optional<Hotkey>& StopKey() const { return stopKey_; }
 
@@ -132,6 +136,7 @@ class AppCore final : public TimerSink {
   AutoPlayOnceLocated autoPlayOnce_;
   /// The settings' text SetStopKey last took, and the key it holds.
   std::optional<std::string> stopKeyName_;
+  std::vector<std::string> notices_;
   std::optional<Hotkey> stopKey_;
   /// Ticks in progress: a play pumps the timers, and the rule waits for the
   /// outermost tick to end.

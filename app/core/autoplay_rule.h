@@ -4,19 +4,25 @@
 
 namespace trufflo {
 
-/// `--autoplay`: AutoPlay is pressed once, when the game is first located;
-/// never before, and never again (a user who stops it keeps it stopped).
+/// `--autoplay`: AutoPlay is pressed when the game is located, never before,
+/// and again at later heartbeats until the press has started it (the game
+/// can be lost between the heartbeat and the press: a browser that was just
+/// resized is searched anew). Once AutoPlay runs the rule is spent: a user
+/// who stops it keeps it stopped.
 class AutoPlayOnceLocated {
  public:
   void Arm() { armed_ = true; }
   bool Armed() const { return armed_; }
-  /// After a heartbeat: true when AutoPlay is to be pressed now. Once the
-  /// game is located the rule is spent, pressed or not (AutoPlay may
-  /// already run).
+  /// After a heartbeat: true when AutoPlay is to be pressed now; the caller
+  /// then tells Pressed whether it runs.
   bool Due(bool located, bool autoPlaying) {
     if (!armed_ || !located) return false;
-    armed_ = false;
-    return !autoPlaying;
+    if (autoPlaying) armed_ = false;
+    return armed_;
+  }
+  /// After the press that Due asked for: spent once AutoPlay runs.
+  void Pressed(bool autoPlaying) {
+    if (autoPlaying) armed_ = false;
   }
 
  private:

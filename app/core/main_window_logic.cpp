@@ -39,6 +39,7 @@ void StartUp(AppCore& core, FrontendPort& frontend, const StartUpOptions& option
   Settings& settings = core.GetSettings();
   LoadSettings(settings, options.iniPath);
   core.SetStopKey(StopKeySetting(options.iniPath));
+  for (const std::string& notice : core.TakeNotices()) frontend.ShowNotice(notice);
   frontend.ApplyAlwaysOnTop(true);
   if (settings.PlaySoundOnStart2 && !settings.SoundFile.empty()) {
     const std::string sound = MakeFullPath(options.appDirectory, settings.SoundFile);
@@ -72,6 +73,7 @@ void Rescale(MainWindowPort& window, FrontendPort& frontend) {
 void OnOptionsAccepted(AppCore& core, FrontendPort& frontend, const std::string& iniPath) {
   LoadSettings(core.GetSettings(), iniPath);
   core.SetStopKey(StopKeySetting(iniPath));  // nothing when the key is the same
+  for (const std::string& notice : core.TakeNotices()) frontend.ShowNotice(notice);
   frontend.ApplyAlwaysOnTop(false);
   // After the reload: the search must see the new settings.
   core.GetEngine().RequestRecompute();

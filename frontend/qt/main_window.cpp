@@ -120,6 +120,11 @@ void CBaseTemplateDlg::ApplyAlwaysOnTop(bool activate) {
 void CBaseTemplateDlg::OnInitDialog() {
   InitSkin();
   if (!windowHandle()) create();
+  // The X11 backend names windows by their X ids, as Qt's xcb windows have
+  // them: the game screen then knows the program's own window and keeps it
+  // above a browser it enlarges.
+  if (env_.platform.Name() == "x11" && QApplication::platformName() == "xcb")
+    core_->Screen().SetOwnWindow(static_cast<WindowId>(winId()));
   panelWidget_->setGeometry(MapDialogRect(kDisplayPanelRect, ProgramDialogUnits()));
   StartUp(*core_, *this, StartUpOptions{env_.iniPath, env_.appDirectory, env_.autoPlay});
 }

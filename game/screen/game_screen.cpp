@@ -1,9 +1,13 @@
 #include "game/screen/game_screen.h"
 
+#include <algorithm>
+#include <string>
+
 #include "game/pixels/matching.h"
 #include "game/screen/window_finder.h"
 #include "platform/log.h"
 #include "platform/platform.h"
+#include "ui/settings/settings.h"
 
 namespace trufflo {
 
@@ -86,6 +90,8 @@ void GameScreen::BringGameToFront() { platform_.GetWindows().SetForegroundWindow
 
 bool GameScreen::IsZoomResetPending() const { return GameLocateState().zoomResetPending; }
 
+bool GameScreen::IsBrowserTooSmall() const { return GameLocateState().browserTooSmall; }
+
 int GameScreen::ScreenKind() const { return GameLocateState().screenKind; }
 
 bool GameScreen::LeftThirdFlag() const { return GameLocateState().leftThirdFlag; }
@@ -154,45 +160,142 @@ bool GameScreen::IsBrowserOf(WindowId w, const std::vector<std::string>& classes
          FindChildByTitle(windows, w, lists.appFrameBrowserTitle, false) != kNoWindow;
 }
 
-void GameScreen::ShapeWindow(const LocateState& state) {
+bool GameScreen::FindPageArea(const LocateState& state, PageArea& page) {
   WindowSystem& windows = platform_.GetWindows();
   const WindowClassLists& lists = windows.ClassLists();
-  Rect outer;
-  if (!windows.OuterRect(gameWindow_, outer)) return;
-  WindowId page = kNoWindow;
+  if (!windows.IsWindow(gameWindow_) || !IsBrowserOf(gameWindow_, lists.shapedClasses)) return false;
+  if (!windows.OuterRect(gameWindow_, page.outer)) return false;
+  WindowId child = kNoWindow;
   for (const std::string& cls : lists.pageAreaClasses) {
-    page = FindChildByClass(windows, gameWindow_, cls, false);
-    if (page != kNoWindow) break;
+    child = FindChildByClass(windows, gameWindow_, cls, false);
+    if (child != kNoWindow) break;
   }
-  int wantedHeight = kGamePageHeight;
-  Rect area;
-  if (page != kNoWindow) {
-    if (!windows.OuterRect(page, area)) return;
+  bool fromHomeIcon = false;
+  if (child != kNoWindow) {
+    if (!windows.OuterRect(child, page.area)) return false;
   } else if (ContainsAny(ReadClassName(windows, gameWindow_), lists.clientPageAreaClasses)) {
     // A browser that is one native window: the page lies in its client area,
     // below bars of the browser's own.
-    if (!windows.ClientRect(gameWindow_, area)) return;
-    wantedHeight = HomeIconPageHeight(state.homeIconPos, outer, area);
+    if (!windows.ClientRect(gameWindow_, page.area)) return false;
+    fromHomeIcon = true;
   } else {
-    if (lists.appPageAreaClass.empty()) return;
-    page = FindChildByClass(windows, gameWindow_, lists.appPageAreaClass, false);
-    if (page == kNoWindow || !windows.OuterRect(page, area)) return;
-    wantedHeight = HomeIconPageHeight(state.homeIconPos, outer, area);
+    if (lists.appPageAreaClass.empty()) return false;
+    child = FindChildByClass(windows, gameWindow_, lists.appPageAreaClass, false);
+    if (child == kNoWindow || !windows.OuterRect(child, page.area)) return false;
+    fromHomeIcon = true;
   }
-  const int W = outer.Width();
-  const int H = outer.Height();
-  const int w = area.Width();
-  const int h = area.Height();
-  if (h != wantedHeight) {
-    windows.ResizeWindow(gameWindow_, W - w + kGamePageWidth + 5, H - h + wantedHeight);
+  page.wantedHeight = kGamePageHeight;
+  page.barsUnknown = false;
+  if (fromHomeIcon) {
+    if (state.homeIconKnown)
+      page.wantedHeight = HomeIconPageHeight(state.homeIconPos, page.outer, page.area);
+    else
+      page.barsUnknown = true;
+  }
+  return true;
+}
+
+void GameScreen::SetBrowserTooSmall(LocateState& state, const std::string& reason) {
+  state.browserTooSmall = !reason.empty();
+  if (reason == state.tooSmallReason) return;
+  state.tooSmallReason = reason;
+  Log().Write("finder", reason.empty() ? std::string("the browser window holds the game page now")
+                                       : "browser window too small: " + reason);
+}
+
+bool GameScreen::MakeRoomForGame(LocateState& state, const PageArea& page) {
+  WindowSystem& windows = platform_.GetWindows();
+  const auto size = [](int w, int h) { return std::to_string(w) + " x " + std::to_string(h); };
+  const int W = page.outer.Width();
+  const int H = page.outer.Height();
+  const int w = page.area.Width();
+  const int h = page.area.Height();
+  if (w >= kGamePageWidth && h >= page.wantedHeight) {
+    if (state.enlargedWindow == gameWindow_) state.enlargeSeen = true;
+    SetBrowserTooSmall(state, {});
+    return true;
+  }
+  const std::string pageSize = "its page area is " + size(w, h) + ", the game page " +
+                               size(kGamePageWidth, kGamePageHeight);
+  const std::uint32_t now = platform_.GetClock().TickCount();
+  if (state.enlargedWindow == gameWindow_) {
+    if (state.browserTooSmall) return false;  // told already: refused, or stayed or made small
+    // Enlarged once already. Made small again by the user: that is the
+    // user's choice, which the finder does not fight by resizing again.
+    if (state.enlargeSeen) {
+      SetBrowserTooSmall(state, pageSize + "; it was enlarged once and made small again, so it is left as it is");
+      return false;
+    }
+    // Not there yet: the window manager may still be at it.
+    if (static_cast<std::uint32_t>(now - state.enlargeTick) < kEnlargeSettleMs) return false;
+    SetBrowserTooSmall(state, pageSize + "; it stayed so after the resize to fit the game");
+    return false;
+  }
+
+  // The page area grows to the game page (and, where the browser's bars are
+  // not known yet, by room for them); the frame and bars keep their size.
+  const int areaHeight = page.barsUnknown ? kGamePageHeight + kUnknownBarsHeight : page.wantedHeight;
+  const int newW = W + std::max(0, kGamePageWidth - w);
+  const int newH = H + std::max(0, areaHeight - h);
+  Rect screen;
+  if (!windows.OuterRect(windows.DesktopWindow(), screen)) screen = Rect{};
+  if (screen.Width() > 0 && (newW > screen.Width() || newH > screen.Height())) {
+    SetBrowserTooSmall(state, pageSize + "; the screen (" + size(screen.Width(), screen.Height()) +
+                                  ") cannot hold the window at the size that fits the game (" + size(newW, newH) + ")");
+    return false;
+  }
+  state.enlargedWindow = gameWindow_;
+  state.enlargeTick = now;
+  state.enlargeSeen = false;
+  if (screen.Width() > 0) {
+    // Kept on the screen: where the larger window would reach past the
+    // screen's right or bottom edge, it moves left or up as far as needed.
+    Point to{page.outer.left, page.outer.top};
+    if (to.x + newW > screen.right) to.x = std::max(screen.left, std::min(to.x, screen.right - newW));
+    if (to.y + newH > screen.bottom) to.y = std::max(screen.top, std::min(to.y, screen.bottom - newH));
+    if ((to.x != page.outer.left || to.y != page.outer.top) && !windows.MoveWindow(gameWindow_, to)) {
+      SetBrowserTooSmall(state, pageSize + "; the window system refused to move it to where the larger window fits (" +
+                                    std::to_string(to.x) + "," + std::to_string(to.y) + ")");
+      return false;
+    }
+  }
+  if (!windows.ResizeWindow(gameWindow_, newW, newH)) {
+    SetBrowserTooSmall(state, pageSize + "; the window system refused to resize it to " + size(newW, newH));
+    return false;
+  }
+  Log().Write("finder", "browser window " + std::to_string(gameWindow_) + " enlarged from " + size(W, H) + " to " +
+                            size(newW, newH) + ": " + pageSize);
+  // A window manager may stack the grown browser over the program's window
+  // (one as large as the screen counts as full-screen there): the user
+  // must still reach STOP.
+  if (settings_.AlwaysOnTop && ownWindow_ != kNoWindow) windows.SetTopmost(ownWindow_, true);
+  return false;
+}
+
+void GameScreen::ShapeWindow(const PageArea& page) {
+  WindowSystem& windows = platform_.GetWindows();
+  const int W = page.outer.Width();
+  const int H = page.outer.Height();
+  const int w = page.area.Width();
+  const int h = page.area.Height();
+  if (h != page.wantedHeight) {
+    windows.ResizeWindow(gameWindow_, W - w + kGamePageWidth + 5, H - h + page.wantedHeight);
   } else if (w != kGamePageWidth) {
     windows.ResizeWindow(gameWindow_, W - w + kGamePageWidth, H);
   }
 }
 
-void GameScreen::KeepBrowserInShape(LocateState& state) {
+bool GameScreen::KeepBrowserInShape(LocateState& state) {
   WindowSystem& windows = platform_.GetWindows();
   const WindowClassLists& lists = windows.ClassLists();
+  PageArea page;
+  const bool shaped = FindPageArea(state, page);
+  bool searchable = true;
+  if (shaped) {
+    searchable = MakeRoomForGame(state, page);
+  } else {
+    SetBrowserTooSmall(state, {});
+  }
   const std::uint32_t now = platform_.GetClock().TickCount();
   if (state.zoomResetPending && windows.ForegroundWindow() == gameWindow_ &&
       now - state.windowSeenTick >= kZoomResetDelayMs) {
@@ -205,11 +308,10 @@ void GameScreen::KeepBrowserInShape(LocateState& state) {
       input.SendKey(KeyCode::Digit0, false);
       input.SendKey(KeyCode::Control, false);
     }
-    return;
+    return searchable;
   }
-  if (state.homeIconSeen && windows.IsWindow(gameWindow_) && IsBrowserOf(gameWindow_, lists.shapedClasses)) {
-    ShapeWindow(state);
-  }
+  if (searchable && shaped && state.homeIconSeen) ShapeWindow(page);
+  return searchable;
 }
 
 bool GameScreen::PanelConfirmed(Point m) {
@@ -280,6 +382,7 @@ bool GameScreen::LocateGameStep() {
   if (!FindGameWindow()) {
     state.located = false;
     origin_ = Point{0, 0};
+    SetBrowserTooSmall(state, {});
     return false;
   }
 
@@ -296,15 +399,22 @@ bool GameScreen::LocateGameStep() {
   }
   if (gameWindow_ != state.previousGameWindow) {
     state.located = false;
+    state.homeIconKnown = false;
     if (gameWindow_ != kNoWindow) {
       state.zoomResetPending = true;
       state.windowSeenTick = now;
     }
   }
 
-  KeepBrowserInShape(state);
+  const bool searchable = KeepBrowserInShape(state);
 
   state.previousGameWindow = gameWindow_;
+  if (!searchable) {
+    // Part of the game may show, but a click there could land anywhere.
+    origin_ = Point{0, 0};
+    state.located = false;
+    return false;
+  }
   if (++state.searchPhase >= 7) state.searchPhase = 1;
   if (state.located) state.searchPhase = 7;
 
@@ -319,7 +429,10 @@ bool GameScreen::LocateGameStep() {
     Point icon;
     state.homeIconSeen =
         FindTemplateLooseInRegion(platform_, gameWindow_, kHomeIcon, icon, W - 55, 70, W, 375, kHomeIconMismatchPercent);
-    if (state.homeIconSeen) state.homeIconPos = icon;
+    if (state.homeIconSeen) {
+      state.homeIconPos = icon;
+      state.homeIconKnown = true;
+    }
   }
 
   const int kind = SearchAnchors(state, region);

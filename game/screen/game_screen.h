@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <functional>
 #include <span>
+#include <string>
 
 #include "platform/bitmap.h"
 #include "platform/geometry.h"
@@ -37,6 +38,12 @@ inline constexpr int kGamePageWidth = 848;
 inline constexpr int kGamePageHeight = 600;
 /// How long a new game window is left alone before its zoom is reset.
 inline constexpr std::uint32_t kZoomResetDelayMs = 3000;
+/// How long an enlarged browser window may take to reach its new size
+/// before it counts as staying too small (window managers resize later).
+inline constexpr std::uint32_t kEnlargeSettleMs = 1500;
+/// Room left for a browser's own bars above the page where the window
+/// system does not tell their height and the home icon was not seen yet.
+inline constexpr int kUnknownBarsHeight = 100;
 
 /// What playing actions needs to know of the rest of the program. Every
 /// part may be left empty: no AutoPlay, no move, no message pump, std::rand.
@@ -71,6 +78,19 @@ struct LocateState {
   /// The home icon at the window's right edge at the previous step, and its centre.
   bool homeIconSeen = false;
   Point homeIconPos;
+  /// The home icon was seen in the current game window at some step
+  /// (homeIconPos holds where it was last).
+  bool homeIconKnown = false;
+  /// The browser window the finder enlarged to hold the game page (each
+  /// window once), the tick of that, and whether it was seen large enough since.
+  WindowId enlargedWindow = kNoWindow;
+  std::uint32_t enlargeTick = 0;
+  bool enlargeSeen = false;
+  /// The game window's page area is smaller than the game page and the
+  /// finder cannot or will not enlarge it: nothing is searched or clicked.
+  bool browserTooSmall = false;
+  /// Why, as last told to the log (told again only when it changes).
+  std::string tooSmallReason;
   /// Which part of the window the next origin search covers: 1 to 6 in turn
   /// while the game is not located, 7 (around lastMatch) while it is.
   int searchPhase = 0;
@@ -142,6 +162,9 @@ class GameScreen {
   void ComputeControlRects();
   bool HasGameWindow() const { return gameWindow_ != kNoWindow; }
   bool IsZoomResetPending() const;
+  /// The game's browser window is too small for the game page and is not
+  /// enlarged (the screen cannot hold it, the resize was refused or undone).
+  bool IsBrowserTooSmall() const;
 
   WindowId GameWindow() const { return gameWindow_; }
   Point Origin() const { return origin_; }
@@ -201,10 +224,29 @@ class GameScreen {
   int ReadAward();
 
  private:
-  /// Zoom reset (when due) or else page-area shaping of the game window.
-  void KeepBrowserInShape(LocateState& state);
+  /// A shaped browser's outer rectangle, page area (both on the screen) and
+  /// the height its page area should have.
+  struct PageArea {
+    Rect outer;
+    Rect area;
+    int wantedHeight = kGamePageHeight;
+    /// The area holds the browser's bars above the page, of a height not known yet.
+    bool barsUnknown = false;
+  };
+  /// Room for the game (enlarging a small browser), then the zoom reset
+  /// (when due) or else page-area shaping of the game window. False while
+  /// the game is not to be searched: the browser is too small or still
+  /// growing.
+  bool KeepBrowserInShape(LocateState& state);
+  /// The page area of the game window if it is a browser that is shaped.
+  bool FindPageArea(const LocateState& state, PageArea& page);
+  /// Enlarges a browser whose page area cannot hold the game page, once per
+  /// window; false while it is too small (or growing).
+  bool MakeRoomForGame(LocateState& state, const PageArea& page);
+  /// Marks the browser too small (a reason) or not (empty), telling the log of changes.
+  void SetBrowserTooSmall(LocateState& state, const std::string& reason);
   /// Sizes the page area of a shaped browser to the game page.
-  void ShapeWindow(const LocateState& state);
+  void ShapeWindow(const PageArea& page);
   /// Searches the anchors in `region`; the screen kind found, or 0.
   int SearchAnchors(LocateState& state, const Rect& region);
   /// Whether a play-again panel anchored at `m` shows its dark band and orange frame.

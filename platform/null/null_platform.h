@@ -26,6 +26,7 @@ class NullWindowSystem final : public WindowSystem {
   WindowId ForegroundWindow() override { return kNoWindow; }
   bool SetForegroundWindow(WindowId) override { return false; }
   bool ResizeWindow(WindowId, int, int) override { return false; }
+  bool MoveWindow(WindowId, Point) override { return false; }
   bool SetTopmost(WindowId, bool) override { return false; }
   /// No windows, so no names to know.
   const WindowClassLists& ClassLists() override {

@@ -28,6 +28,10 @@ class SimWindowSystem final : public WindowSystem {
   WindowId ForegroundWindow() override { return desktop_.ForegroundWindow(); }
   bool SetForegroundWindow(WindowId w) override { return desktop_.SetForegroundWindow(w); }
   bool ResizeWindow(WindowId w, int width, int height) override { return desktop_.ResizeWindow(w, width, height); }
+  bool MoveWindow(WindowId w, Point topLeft) override {
+    // Top-level windows only: a child's place is its parent's business.
+    return desktop_.Parent(w) == desktop_.DesktopWindow() && desktop_.MoveWindow(w, topLeft);
+  }
   bool SetTopmost(WindowId w, bool topmost) override { return desktop_.SetTopmost(w, topmost); }
   /// The simulated desktop models Windows browsers and tool windows.
   const WindowClassLists& ClassLists() override { return Win32WindowClassLists(); }

@@ -90,6 +90,12 @@ bool Win32WindowSystem::ResizeWindow(WindowId w, int width, int height) {
                       SWP_NOMOVE | SWP_NOZORDER | SWP_NOOWNERZORDER | SWP_NOACTIVATE) != FALSE;
 }
 
+bool Win32WindowSystem::MoveWindow(WindowId w, Point topLeft) {
+  if (w == kNoWindow) return false;
+  return SetWindowPos(ToHwnd(w), nullptr, topLeft.x, topLeft.y, 0, 0,
+                      SWP_NOSIZE | SWP_NOZORDER | SWP_NOOWNERZORDER | SWP_NOACTIVATE) != FALSE;
+}
+
 bool Win32WindowSystem::SetTopmost(WindowId w, bool topmost) {
   if (w == kNoWindow) return false;
   return SetWindowPos(ToHwnd(w), topmost ? HWND_TOPMOST : HWND_NOTOPMOST, 0, 0, 0, 0,

@@ -39,6 +39,7 @@ class Win32WindowSystem final : public WindowSystem {
   /// SetWindowPos with the new size only: no move, no change of its or its
   /// owner's place in the z-order, no activation.
   bool ResizeWindow(WindowId w, int width, int height) override;
+  bool MoveWindow(WindowId w, Point topLeft) override;
   /// SetWindowPos with HWND_TOPMOST or HWND_NOTOPMOST, nothing else changed.
   bool SetTopmost(WindowId w, bool topmost) override;
   /// The Windows names as they are.

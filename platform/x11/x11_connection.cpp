@@ -103,6 +103,7 @@ constexpr const char* kAtomNames[] = {
     "_NET_WM_STATE_HIDDEN",
     "_NET_WM_STATE_ABOVE",
     "_NET_MOVERESIZE_WINDOW",
+    "_NET_RESTACK_WINDOW",
 };
 static_assert(std::size(kAtomNames) == static_cast<std::size_t>(AtomName::Count));
 

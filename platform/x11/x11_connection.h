@@ -46,6 +46,7 @@ enum class AtomName : int {
   NetWmStateHidden,
   NetWmStateAbove,
   NetMoveResizeWindow,
+  NetRestackWindow,
   Count
 };
 

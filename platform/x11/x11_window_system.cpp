@@ -20,6 +20,8 @@ constexpr unsigned long kIconicState = 3;
 /// _NET_MOVERESIZE_WINDOW flags: gravity in bits 0-7, which of x, y, width,
 /// height are given in bits 8-11, the source in bits 12-15.
 constexpr long kNorthWestGravity = 1;
+constexpr long kMoveResizeX = 1L << 8;
+constexpr long kMoveResizeY = 1L << 9;
 constexpr long kMoveResizeWidth = 1L << 10;
 constexpr long kMoveResizeHeight = 1L << 11;
 /// Source indication of EWMH requests: 2, a pager or task bar, which window
@@ -29,6 +31,8 @@ constexpr long kSourcePager = 2;
 /// _NET_WM_STATE actions.
 constexpr long kStateRemove = 0;
 constexpr long kStateAdd = 1;
+/// _NET_RESTACK_WINDOW's detail: Above (no sibling: the top of the window's layer).
+constexpr long kRestackAbove = 0;
 
 /// The children of `w`, bottom-most first as X stacks them; empty when `w` is gone.
 std::vector<XId> Children(Display* d, XId w) {
@@ -319,11 +323,33 @@ bool X11WindowSystem::ResizeWindow(WindowId w, int width, int height) {
   return !scope.Failed();
 }
 
+bool X11WindowSystem::MoveWindow(WindowId w, Point topLeft) {
+  if (!IsWindow(w) || w == c_.Root()) return false;
+  if (c_.ManagerSupports(AtomName::NetMoveResizeWindow)) {
+    // x and y only, north-west gravity: they name the frame's top-left corner.
+    c_.SendRootMessage(w, AtomName::NetMoveResizeWindow,
+                       kNorthWestGravity | kMoveResizeX | kMoveResizeY | (kSourcePager << 12), topLeft.x, topLeft.y, 0,
+                       0);
+    return true;
+  }
+  // No window manager: no frame either, the window is its outer rectangle.
+  X11Connection::ErrorScope scope(c_);
+  XMoveWindow(c_.Xlib(), w, topLeft.x, topLeft.y);
+  return !scope.Failed();
+}
+
 bool X11WindowSystem::SetTopmost(WindowId w, bool topmost) {
   if (!IsWindow(w) || w == c_.Root()) return false;
   if (!c_.ManagerSupports(AtomName::NetWmStateAbove)) return false;
   c_.SendRootMessage(w, AtomName::NetWmState, topmost ? kStateAdd : kStateRemove,
                      static_cast<long>(c_.AtomOf(AtomName::NetWmStateAbove)), 0, kSourcePager);
+  if (topmost && c_.ManagerSupports(AtomName::NetRestackWindow)) {
+    // A window that already has the state is not restacked by adding it
+    // again; a window the manager moved up a layer (a browser grown to the
+    // screen's size) may cover it meanwhile. Raised on top of its layer, it
+    // is above every normal window again.
+    c_.SendRootMessage(w, AtomName::NetRestackWindow, kSourcePager, 0, kRestackAbove);
+  }
   return true;
 }
 

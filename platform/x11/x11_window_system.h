@@ -69,6 +69,7 @@ class X11WindowSystem final : public WindowSystem {
   bool SetForegroundWindow(WindowId w) override;
   /// New outer size, frame included; the top-left corner stays.
   bool ResizeWindow(WindowId w, int width, int height) override;
+  bool MoveWindow(WindowId w, Point topLeft) override;
   /// _NET_WM_STATE_ABOVE added or removed; false without a window manager
   /// that keeps windows above others.
   bool SetTopmost(WindowId w, bool topmost) override;

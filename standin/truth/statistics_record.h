@@ -54,6 +54,7 @@ class StatisticsRecord {
     int ReadLastWin() override { return static_cast<int>(state.lastResult); }
     int ReadAward() override { return static_cast<int>(state.award); }
     bool LeftThirdFlag() override { return leftThird; }
+    bool IsBrowserTooSmall() override { return false; }
     std::uint64_t PictureFingerprint() override { return 0; }
     std::uint64_t PressCount() override { return 0; }
     bool TakePointerTaken() override { return false; }

@@ -40,6 +40,7 @@ class FakeGameScreen : public GameScreenPort {
   int lastWin = 0;
   int award = 0;
   bool leftThird = false;
+  bool tooSmall = false;
 
   int locateCalls = 0;
   int readCalls = 0;
@@ -88,6 +89,7 @@ class FakeGameScreen : public GameScreenPort {
   int ReadLastWin() override { return lastWin; }
   int ReadAward() override { return award; }
   bool LeftThirdFlag() override { return leftThird; }
+  bool IsBrowserTooSmall() override { return tooSmall; }
   /// Every reading a new picture, unless a fixed one is set.
   std::uint64_t fixedPicture = 0;
   std::uint64_t PictureFingerprint() override { return fixedPicture != 0 ? fixedPicture : readCalls; }

@@ -22,9 +22,10 @@
 namespace trufflo {
 namespace {
 
-TEST(AutoPlayOnceLocated, PressesOnceWhenFirstLocated) {
+TEST(AutoPlayOnceLocated, PressesWhenLocatedUntilAutoPlayRuns) {
   struct Tick {
     bool located, autoPlaying, pressed;
+    bool started = true;  // what the press did, where one was made
   };
   struct Case {
     const char* name;
@@ -36,13 +37,19 @@ TEST(AutoPlayOnceLocated, PressesOnceWhenFirstLocated) {
       {"the user stops it: not pressed again", {{true, false, true}, {true, false, false}, {false, false, false},
                                                 {true, false, false}}},
       {"already running when located: left running", {{false, true, false}, {true, true, false}, {true, false, false}}},
+      {"the game lost at the press: pressed again once located",
+       {{true, false, true, false}, {false, false, false}, {true, false, true}, {true, false, false}}},
   };
   for (const Case& c : cases) {
     AutoPlayOnceLocated rule;
     EXPECT_FALSE(rule.Due(true, false)) << c.name << ": unarmed, never";
     rule.Arm();
-    for (std::size_t i = 0; i < c.ticks.size(); ++i)
-      EXPECT_EQ(rule.Due(c.ticks[i].located, c.ticks[i].autoPlaying), c.ticks[i].pressed) << c.name << ", tick " << i;
+    for (std::size_t i = 0; i < c.ticks.size(); ++i) {
+      const Tick& t = c.ticks[i];
+      const bool due = rule.Due(t.located, t.autoPlaying);
+      EXPECT_EQ(due, t.pressed) << c.name << ", tick " << i;
+      if (due) rule.Pressed(t.started);
+    }
   }
 }
 

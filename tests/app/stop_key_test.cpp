@@ -31,7 +31,8 @@ struct QuietFrontend : FrontendPort {
   void ShowAbout() override {}
   void Restore() override {}
   void Close() override {}
-  void ShowNotice(const std::string&) override {}
+  void ShowNotice(const std::string& text) override { notices.push_back(text); }
+  std::vector<std::string> notices;
 };
 
 /// The log's lines while the test runs.
@@ -115,8 +116,11 @@ TEST_F(StopKeySession, AKeyNameThatIsNoKeyIsToldOnceAndPauseTakesItsPlace) {
   EXPECT_EQ(log.Count("\"Hyper+Q\" is no key name"), 1);
   EXPECT_NE(session.Window().StatusText(kStatusLineField).find("Hyper+Q"), std::string::npos)
       << "the user is told: " << session.Window().StatusText(kStatusLineField);
+  ASSERT_EQ(frontend.notices.size(), 1u) << "shown beyond the status line, which the game's state soon takes";
+  EXPECT_NE(frontend.notices[0].find("Hyper+Q"), std::string::npos);
   OnOptionsAccepted(core, frontend, ini);
   EXPECT_EQ(log.Count("\"Hyper+Q\" is no key name"), 1) << "told again on every reload";
+  EXPECT_EQ(frontend.notices.size(), 1u) << "shown again on every reload";
   EXPECT_EQ(hotkey.Held(), kDefaultStopKey);
 
   ASSERT_TRUE(StartAutoPlay());
@@ -132,6 +136,8 @@ TEST_F(StopKeySession, AKeyAnotherProgramHoldsIsToldAndAnotherCanBeSetLater) {
   EXPECT_FALSE(hotkey.Held());
   EXPECT_EQ(log.Count("hotkey: no stop key: the key Pause is taken by another program"), 1);
   EXPECT_NE(session.Window().StatusText(kStatusLineField).find("taken"), std::string::npos);
+  ASSERT_EQ(frontend.notices.size(), 1u);
+  EXPECT_NE(frontend.notices[0].find("taken by another program"), std::string::npos);
 
   {
     std::ofstream(ini, std::ios::binary) << "[HOTKEY]\r\nStopKey:=ScrollLock\r\n";

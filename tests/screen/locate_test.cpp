@@ -2,6 +2,7 @@
 // zoom reset, the page-area shaping and the play-again panel's confirmation.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "tests/screen/desk.h"
@@ -96,7 +97,9 @@ TEST(LocateGame, ShapesTheChromePageArea) {
     int dw;  // expected change of the outer width
     int dh;
   };
-  const Case cases[] = {{848, 599, 5, 1}, {848, 600, 0, 0}, {850, 600, -2, 0}, {845, 640, 8, -40}};
+  // A page area smaller than the game page is first grown to it (848 x 599
+  // then needs no shaping); a larger one is shaped down.
+  const Case cases[] = {{848, 599, 0, 1}, {848, 600, 0, 0}, {850, 600, -2, 0}, {845, 640, 8, -40}};
   const sim::Insets in = sim::SimDesktop::BrowserPageInsets();
   for (const Case& c : cases) {
     GameDesk desk;
@@ -105,8 +108,17 @@ TEST(LocateGame, ShapesTheChromePageArea) {
     const Rect outer{30, 20, 30 + W, 20 + H};
     const auto b = OpenBrowser(desk, outer, *testdesk::PagePicture(SlotScene()));
     desk.screen.LocateGame();  // sees the home icon
-    EXPECT_TRUE(GameLocateState().homeIconSeen);
-    EXPECT_EQ(desk.desktop.ScreenRect(b.frame), outer) << "shaping follows the call that saw the icon";
+    const Rect first = desk.desktop.ScreenRect(b.frame);
+    if (c.pageWidth >= kGamePageWidth && c.pageHeight >= kGamePageHeight) {
+      EXPECT_TRUE(GameLocateState().homeIconSeen);
+      EXPECT_EQ(first, outer) << "shaping follows the call that saw the icon";
+    } else {
+      // Too small for the game page: enlarged at first sight, searched at the next call.
+      EXPECT_EQ(first.Width(), W + std::max(0, kGamePageWidth - c.pageWidth));
+      EXPECT_EQ(first.Height(), H + std::max(0, kGamePageHeight - c.pageHeight));
+      desk.screen.LocateGame();
+      EXPECT_TRUE(GameLocateState().homeIconSeen);
+    }
     desk.screen.LocateGame();
     const Rect now = desk.desktop.ScreenRect(b.frame);
     EXPECT_EQ(now.left, outer.left);

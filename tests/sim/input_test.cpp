@@ -262,6 +262,12 @@ TEST(SimPlatformTest, InterfacesReachTheDesktop) {
   Rect r;
   ASSERT_TRUE(ws.OuterRect(b.frame, r));
   EXPECT_EQ(r, (Rect{0, 0, 900, 700}));
+  EXPECT_TRUE(ws.MoveWindow(b.frame, Point{30, 20}));
+  ASSERT_TRUE(ws.OuterRect(b.frame, r));
+  EXPECT_EQ(r, (Rect{30, 20, 930, 720}));
+  EXPECT_FALSE(ws.MoveWindow(b.page, Point{0, 0})) << "a child's place is its parent's";
+  EXPECT_FALSE(ws.MoveWindow(ws.DesktopWindow(), Point{5, 5}));
+  ASSERT_TRUE(ws.MoveWindow(b.frame, Point{0, 0}));
 
   InputSynth& in = p.GetInput();
   EXPECT_EQ(in.PrimaryScreenSize().width, 1920);

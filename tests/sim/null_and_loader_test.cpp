@@ -48,6 +48,7 @@ TEST(NullPlatformTest, NoWindowsBlackScreenInputNowhereRealClock) {
   EXPECT_EQ(ws.WindowAtPoint(Point{10, 10}), kNoWindow);
   EXPECT_FALSE(ws.SetForegroundWindow(1));
   EXPECT_FALSE(ws.ResizeWindow(1, 10, 10));
+  EXPECT_FALSE(ws.MoveWindow(1, Point{10, 10}));
   Rect r;
   EXPECT_FALSE(ws.OuterRect(1, r));
 

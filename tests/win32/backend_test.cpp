@@ -141,8 +141,8 @@ TEST_F(Win32Backend, StackingAndForeground) {
 }
 
 // A resize keeps the window's place on the screen and in the stacking order;
-// the page area takes up the change.
-TEST_F(Win32Backend, ResizeKeepsPositionAndStacking) {
+// the page area takes up the change. A move keeps the size.
+TEST_F(Win32Backend, ResizeAndMoveKeepTheStacking) {
   StandIn a("--family chrome --at 60 50 --page 848 599");
   StandIn b("--family ie --at 500 300 --page 500 400");
   ASSERT_NE(a.Frame(), nullptr);
@@ -161,6 +161,13 @@ TEST_F(Win32Backend, ResizeKeepsPositionAndStacking) {
   EXPECT_EQ(after, (Rect{before.left, before.top, before.right + 5, before.bottom + 1}));
   EXPECT_EQ(areaAfter.Width(), 853);
   EXPECT_EQ(areaAfter.Height(), 600);
+  EXPECT_EQ(windows_.TopLevelWindows(), orderBefore);
+  EXPECT_EQ(windows_.ForegroundWindow(), Id(b.Frame()));
+  // A move keeps the size and the stacking order too.
+  ASSERT_TRUE(windows_.MoveWindow(Id(a.Frame()), Point{20, 30}));
+  a.Sync();
+  ASSERT_TRUE(windows_.OuterRect(Id(a.Frame()), after));
+  EXPECT_EQ(after, (Rect{20, 30, 20 + before.Width() + 5, 30 + before.Height() + 1}));
   EXPECT_EQ(windows_.TopLevelWindows(), orderBefore);
   EXPECT_EQ(windows_.ForegroundWindow(), Id(b.Frame()));
 }

@@ -738,7 +738,8 @@ TEST(Program, TruffloExeAutoPlaysTheStandInBrowser) {
   GetTempPathA(MAX_PATH, temp);
   const std::string reportPath = std::string(temp) + "trufflo-report-" + std::to_string(GetCurrentProcessId()) + ".txt";
   DeleteFileA(reportPath.c_str());
-  ProgramProcess program("--autoplay --report \"" + reportPath + "\"");
+  // --verbose: what the program saw and did, shown when the test fails.
+  ProgramProcess program("--autoplay --verbose --report \"" + reportPath + "\"");
   ASSERT_NE(program.Window(), nullptr);
   // The program's window came up active; the zoom is reset only with the
   // browser in front.

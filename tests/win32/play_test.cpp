@@ -16,6 +16,7 @@
 #include "game/screen/game_screen.h"
 #include "standin/game/game.h"
 #include "platform/loader/loader.h"
+#include "platform/log.h"
 #include "platform/win32/win32_timer_host.h"
 #include "tests/win32/standin.h"
 
@@ -40,6 +41,8 @@ bool RunUntil(AppCore& core, const std::function<bool()>& done, DWORD limitMs) {
 
 TEST(EndToEnd, FindsShapesAndAutoPlaysTheStandInBrowser) {
   ForgetGameScreenState();
+  // What the program saw and did, shown when the test fails.
+  trufflo::Log().SetEnabled(true);
   // A page area the game does not fit, at a zoom that hides it; game time
   // four times as fast, so that spins take 0.8 s.
   StandIn browser("--family chrome --at 20 20 --page 850 580 --zoom 110 --speed 4 --seed 11");
@@ -60,13 +63,22 @@ TEST(EndToEnd, FindsShapesAndAutoPlaysTheStandInBrowser) {
   core.Start();
 
   // Zoom reset after 3 s in front, then the page area shaped, then located.
+  // The finder sees a resize only at its next step (and then searches the
+  // window anew), so the game counts as located once it has stayed so for a
+  // few of the finder's steps after the browser took its shape.
   Log log;
+  DWORD locatedSince = 0;
   const bool ready = RunUntil(
       core,
       [&] {
-        if (!core.Screen().IsGameValid()) return false;
-        return browser.ReadLog(log) && log.zoomPercent == 100 && log.pageAreaWidth == 848 &&
-               log.pageAreaHeight == 600;
+        const bool shaped = browser.ReadLog(log) && log.zoomPercent == 100 && log.pageAreaWidth == 848 &&
+                            log.pageAreaHeight == 600;
+        if (!shaped || !core.Screen().IsGameValid()) {
+          locatedSince = 0;
+          return false;
+        }
+        if (locatedSince == 0) locatedSince = GetTickCount();
+        return GetTickCount() - locatedSince >= 2000;
       },
       30000);
   ASSERT_TRUE(ready) << "zoom " << log.zoomPercent << ", page area " << log.pageAreaWidth << " x "
@@ -109,6 +121,7 @@ TEST(EndToEnd, FindsShapesAndAutoPlaysTheStandInBrowser) {
                            return e.lastResult == stats.Best();
                          });
   EXPECT_TRUE(bestShown) << "Best " << stats.Best();
+  trufflo::Log().SetEnabled(false);
   ForgetGameScreenState();
 }
 

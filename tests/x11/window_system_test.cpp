@@ -1,6 +1,6 @@
 // The X11 window system: the window list and its order, names, frames,
-// minimised windows, the window at a point, activation, resizing and
-// keeping above, with openbox and with no window manager at all; and
+// minimised windows, the window at a point, activation, resizing, moving
+// and keeping above, with openbox and with no window manager at all; and
 // windows that vanish between two calls.
 #include <X11/Xatom.h>
 
@@ -168,6 +168,39 @@ TEST_F(WindowSystemWithWm, ResizeKeepsTheCornerAndTheStacking) {
   EXPECT_FALSE(Windows().ResizeWindow(w, 1, 1)) << "no room for the client inside the frame";
 }
 
+TEST_F(WindowSystemWithWm, MoveKeepsTheSizeAndTheStacking) {
+  const Window back = client->Make(Named("Back", "back", Rect{10, 10, 610, 510}));
+  const Window w = client->Make(Named("Chromium", "Grunzel", Rect{500, 300, 1260, 860}));
+  Rect before;
+  ASSERT_TRUE(WaitFor([&] { return Windows().OuterRect(w, before) && before == client->Geometry(client->FrameOf(w)); }));
+  // Up and left, as a browser grown past the screen's edges is put back on it.
+  ASSERT_TRUE(Windows().MoveWindow(w, Point{40, 30}));
+  Rect after;
+  ASSERT_TRUE(WaitFor([&] { return Windows().OuterRect(w, after) && after.left == 40 && after.top == 30; }))
+      << after.left << "," << after.top;
+  EXPECT_EQ(after.Width(), before.Width());
+  EXPECT_EQ(after.Height(), before.Height());
+  EXPECT_EQ(OrderOf({back, w}), (std::vector<WindowId>{w, back}));
+  // The window behind moves and stays behind.
+  ASSERT_TRUE(Windows().MoveWindow(back, Point{200, 100}));
+  ASSERT_TRUE(WaitFor([&] { return Windows().OuterRect(back, after) && after.left == 200 && after.top == 100; }));
+  EXPECT_EQ(OrderOf({back, w}), (std::vector<WindowId>{w, back}));
+}
+
+/// The program asks again to be kept above after it grew a browser: that
+/// raises its window over whatever came to lie above it meanwhile.
+TEST_F(WindowSystemWithWm, TopmostAgainRaisesTheWindow) {
+  const Window a = client->Make(Named("Trufflo", "Trufflo", Rect{10, 10, 300, 200}));
+  const Window c = client->Make(Named("Other", "other", Rect{100, 100, 500, 400}));
+  ASSERT_TRUE(Windows().SetTopmost(a, true));
+  ASSERT_TRUE(WaitFor([&] { return OrderOf({a, c}) == std::vector<WindowId>{a, c}; }));
+  ASSERT_TRUE(Windows().SetTopmost(c, true));
+  ASSERT_TRUE(WaitFor([&] { return OrderOf({a, c}) == std::vector<WindowId>{c, a}; })) << "both above: the newer on top";
+  ASSERT_TRUE(Windows().SetTopmost(a, true));
+  EXPECT_TRUE(WaitFor([&] { return OrderOf({a, c}) == std::vector<WindowId>{a, c}; }));
+  EXPECT_NE(Windows().ForegroundWindow(), a) << "raised, not activated";
+}
+
 TEST_F(WindowSystemWithWm, TopmostStaysAboveActiveWindows) {
   const Window a = client->Make(Named("Trufflo", "Trufflo", Rect{10, 10, 300, 200}));
   const Window b = client->Make(Named("Chromium", "Grunzel", Rect{100, 100, 900, 700}));
@@ -216,6 +249,7 @@ TEST_F(WindowSystemWithWm, AVanishedWindowAnswersNothing) {
     EXPECT_EQ(ws.Parent(gone), kNoWindow);
     EXPECT_FALSE(ws.SetForegroundWindow(gone));
     EXPECT_FALSE(ws.ResizeWindow(gone, 800, 600));
+    EXPECT_FALSE(ws.MoveWindow(gone, Point{0, 0}));
     EXPECT_FALSE(ws.SetTopmost(gone, true));
     EXPECT_FALSE(IsCandidateWindow(ws, gone));
   }
@@ -275,6 +309,10 @@ TEST_F(WindowSystemWithoutWm, TheRootsChildrenAreTheTopLevelWindows) {
   ASSERT_TRUE(Windows().ResizeWindow(b, 506, 456));
   ASSERT_TRUE(Windows().OuterRect(b, r));
   EXPECT_EQ(r, (Rect{300, 200, 806, 656}));
+  ASSERT_TRUE(Windows().MoveWindow(b, Point{310, 220}));
+  ASSERT_TRUE(Windows().OuterRect(b, r));
+  EXPECT_EQ(r, (Rect{310, 220, 816, 676})) << "the border's outer corner is the window's";
+  EXPECT_EQ(OrderOf({a, b, c}).front(), a) << "moving raises nothing";
   EXPECT_FALSE(Windows().SetTopmost(a, true)) << "no one to keep it above";
 }
 

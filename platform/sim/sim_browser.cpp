@@ -65,6 +65,8 @@ struct SimBrowser::Impl {
         family(options.family),
         pageAreaColour(options.pageAreaColour),
         zoom(ClampZoom(options.zoomPercent)),
+        scale(options.displayScale),
+        repeat(options.displayRepeat),
         offset(options.pageOffset),
         redrawDelayMs(options.redrawDelayMs) {}
 
@@ -80,12 +82,20 @@ struct SimBrowser::Impl {
   void OnClock(std::uint64_t elapsed);
   /// The page point under a page-area point; false outside the page.
   bool PagePoint(Point local, Point& out) const;
+  /// Where page point `p` shows in the page area (see PageToScreen).
+  Point LocalPoint(Point p) const;
+  /// Whether the page repeats pixels (100 % zoom) rather than averaging them.
+  bool Repeats() const { return zoom == 100; }
+  /// The percentage a zoom other than 100 % renders at: zoom x scale, rounded.
+  int CombinedZoom() const { return ScaleRounded(zoom, scale); }
 
   SimDesktop& desktop;
   PageSource& page;
   BrowserFamily family;
   Colour pageAreaColour;
   int zoom;
+  ScaleRatio scale;
+  PixelRepeat repeat;
   Point offset;
   std::uint32_t redrawDelayMs;
   /// When a change not yet shown was first seen (virtual ms), with a delay.
@@ -108,7 +118,8 @@ void SimBrowser::Impl::OpenWindows(const BrowserOptions& options) {
   desc.program = options.program;
   desc.activate = options.activate;
   desc.background = MakeColour(0xFF, 0xFF, 0xFF);
-  desc.decoration = Decoration{options.look.border, options.look.titleBar, options.look.toolbar};
+  const BrowserLook look = options.look.ScaledBy(scale);
+  desc.decoration = Decoration{look.border, look.titleBar, look.toolbar};
   frame = desktop.AddWindow(desc);
 
   std::vector<WindowId> windows{frame};
@@ -170,15 +181,27 @@ void SimBrowser::Impl::Check() {
   }
   // A page that fails to draw (or breaks its 24-bit promise) shows as an empty page area.
   const BitmapPtr rendered = page.Render();
-  if (rendered && rendered->BitsPerPixel() == 24)
-    DrawZoomed(*rendered, zoom, offset, pageAreaColour, *picture);
+  if (rendered && rendered->BitsPerPixel() == 24 && Repeats())
+    DrawRepeated(*rendered, scale, repeat, offset, pageAreaColour, *picture);
+  else if (rendered && rendered->BitsPerPixel() == 24)
+    DrawZoomed(*rendered, CombinedZoom(), offset, pageAreaColour, *picture);
   else
     FillPicture(*picture, pageAreaColour);
   desktop.SetContent(pageArea, *picture);
 }
 
 bool SimBrowser::Impl::PagePoint(Point local, Point& out) const {
-  return PagePointAt(local, offset, zoom, page.PageWidth(), page.PageHeight(), out);
+  if (!Repeats()) return PagePointAt(local, offset, CombinedZoom(), page.PageWidth(), page.PageHeight(), out);
+  const std::int64_t kx = std::int64_t{local.x} - offset.x, ky = std::int64_t{local.y} - offset.y;
+  if (kx < 0 || ky < 0) return false;
+  out = Point{RepeatedPageCoordinate(kx, scale, repeat), RepeatedPageCoordinate(ky, scale, repeat)};
+  return out.x < page.PageWidth() && out.y < page.PageHeight();
+}
+
+Point SimBrowser::Impl::LocalPoint(Point p) const {
+  if (!Repeats())
+    return Point{offset.x + ZoomedCoordinate(p.x, CombinedZoom()), offset.y + ZoomedCoordinate(p.y, CombinedZoom())};
+  return Point{offset.x + RepeatedRunMiddle(p.x, scale, repeat), offset.y + RepeatedRunMiddle(p.y, scale, repeat)};
 }
 
 void SimBrowser::Impl::OnInput(const InputEvent& e) {
@@ -247,8 +270,8 @@ Rect SimBrowser::PageAreaRect() const { return impl_->Open() ? impl_->desktop.Sc
 
 Point SimBrowser::PageToScreen(Point page) const {
   const Rect area = PageAreaRect();
-  return Point{area.left + impl_->offset.x + ZoomedCoordinate(page.x, impl_->zoom),
-               area.top + impl_->offset.y + ZoomedCoordinate(page.y, impl_->zoom)};
+  const Point local = impl_->LocalPoint(page);
+  return Point{area.left + local.x, area.top + local.y};
 }
 
 Point SimBrowser::PageToWindow(Point page) const {
@@ -257,7 +280,20 @@ Point SimBrowser::PageToWindow(Point page) const {
   return Point{screen.x - frame.left, screen.y - frame.top};
 }
 
+bool SimBrowser::WindowToPage(Point window, Point& page) const {
+  if (!impl_->Open()) return false;
+  const Rect frame = impl_->desktop.ScreenRect(impl_->frame);
+  const Rect area = PageAreaRect();
+  const Point screen{frame.left + window.x, frame.top + window.y};
+  if (screen.x < area.left || screen.y < area.top || screen.x >= area.right || screen.y >= area.bottom) return false;
+  return impl_->PagePoint(Point{screen.x - area.left, screen.y - area.top}, page);
+}
+
 int SimBrowser::ZoomPercent() const { return impl_->zoom; }
+
+ScaleRatio SimBrowser::DisplayScale() const { return impl_->scale; }
+
+PixelRepeat SimBrowser::DisplayRepeat() const { return impl_->repeat; }
 
 void SimBrowser::SetZoomPercent(int percent) {
   impl_->zoom = ClampZoom(percent);

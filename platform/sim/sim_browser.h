@@ -3,9 +3,11 @@
 // window with a title bar and (optionally) a tab and address strip, and a
 // page-area child window that shows one page. Four families with the window
 // classes real browsers have; a zoom level that the usual keys step and
-// reset; resizing that changes the page area; a page placed or scrolled
-// anywhere inside the page area. Clicks on the page reach the page at page
-// coordinates, and virtual time reaches it through the desktop's clock.
+// reset; a display scale (device pixel ratio) at which page pixels repeat
+// as real browsers repeat them; resizing that changes the page area; a
+// page placed or scrolled anywhere inside the page area. Clicks on the
+// page reach the page at page coordinates, and virtual time reaches it
+// through the desktop's clock.
 //
 // The browser knows nothing of what it shows: a PageSource draws the page
 // and answers its clicks (the stand-in game supplies one).
@@ -16,6 +18,7 @@
 #include "platform/bitmap.h"
 #include "platform/colour.h"
 #include "platform/geometry.h"
+#include "platform/sim/pixel_repeat.h"
 #include "platform/sim/sim_desktop.h"
 
 namespace trufflo::sim {
@@ -50,6 +53,13 @@ struct BrowserLook {
   Rect OuterFor(Point topLeft, int width, int height) const {
     return Rect{topLeft.x, topLeft.y, topLeft.x + border.left + width + border.right,
                 topLeft.y + border.top + titleBar + toolbar + height + border.bottom};
+  }
+  /// This look on a display of scale `s`: the browser's strip grows with
+  /// the scale (rounded), the window manager's frame and title bar do not.
+  BrowserLook ScaledBy(ScaleRatio s) const {
+    BrowserLook l = *this;
+    l.toolbar = ScaleRounded(toolbar, s);
+    return l;
   }
 };
 
@@ -88,6 +98,16 @@ struct BrowserOptions {
   /// Zoom in percent (25 to 500); the page renders scaled at anything but
   /// 100, each screen pixel the average of the page pixels it covers.
   int zoomPercent = 100;
+  /// The display's scale (device pixel ratio), which Control+0 keeps. At
+  /// 100 % zoom each page pixel shows as a run of screen pixels as
+  /// `displayRepeat` says (pageOffset stays in screen pixels, the runs start
+  /// at the page's top-left); at other zooms the page renders at zoom x
+  /// scale, averaged as above. The browser's strip (look.toolbar) is drawn
+  /// that much taller; frame and title bar are not.
+  ScaleRatio displayScale{1, 1};
+  /// Which page pixel a screen pixel shows on a scaled display: Centred as
+  /// Chromium draws, FromLeft as Firefox does.
+  PixelRepeat displayRepeat = PixelRepeat::Centred;
   /// The program the windows belong to.
   std::string program = "browser";
   /// Becomes the foreground window when created.
@@ -96,6 +116,15 @@ struct BrowserOptions {
   /// virtual time: a busy browser repaints a while after the click that
   /// changed the page. 0 draws at once.
   std::uint32_t redrawDelayMs = 0;
+
+  /// The outer rectangle, top-left at `topLeft`, of a window whose page area
+  /// just holds a page of pageWidth x pageHeight page pixels at 100 % zoom
+  /// with the page at its top-left, on this display.
+  Rect OuterForPage(Point topLeft, int pageWidth, int pageHeight) const {
+    return look.ScaledBy(displayScale)
+        .OuterFor(topLeft, ScaledLength(pageWidth, displayScale, displayRepeat),
+                  ScaledLength(pageHeight, displayScale, displayRepeat));
+  }
 };
 
 class SimBrowser {
@@ -119,14 +148,20 @@ class SimBrowser {
   Rect PageAreaRect() const;
   /// Where a page point shows on the screen at the current zoom and scroll:
   /// the screen pixel whose centre lies on that page pixel (at zooms below
-  /// 100 a neighbour where the page pixel has none). A click there reaches
-  /// the page at that point.
+  /// 100 a neighbour where the page pixel has none; on a scaled display at
+  /// 100 % zoom the middle pixel of the page pixel's run). A click there
+  /// reaches the page at that point.
   Point PageToScreen(Point page) const;
   /// Where a page point lies in the frame window's coordinates (the
   /// program's window coordinates of the game window).
   Point PageToWindow(Point page) const;
+  /// The page pixel that the frame window's pixel `window` shows (where a
+  /// click there reaches the page); false where the page area shows no page.
+  bool WindowToPage(Point window, Point& page) const;
 
   int ZoomPercent() const;
+  ScaleRatio DisplayScale() const;
+  PixelRepeat DisplayRepeat() const;
   /// Sets the zoom as the browser's settings do: any value, clamped to the
   /// zoom steps' range (25 to 500); the zoom keys step from there.
   void SetZoomPercent(int percent);

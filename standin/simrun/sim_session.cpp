@@ -19,9 +19,11 @@ constexpr int kSkinPicture = 156;
 
 }  // namespace
 
-sim::BrowserOptions SessionOptions::DefaultBrowser() {
+sim::BrowserOptions SessionOptions::DefaultBrowser(sim::ScaleRatio scale, sim::PixelRepeat repeat) {
   sim::BrowserOptions b;
-  b.outer = b.look.OuterFor(Point{20, 20}, kGamePageWidth, kGamePageHeight);
+  b.displayScale = scale;
+  b.displayRepeat = repeat;
+  b.outer = b.OuterForPage(Point{20, 20}, kGamePageWidth, kGamePageHeight);
   return b;
 }
 

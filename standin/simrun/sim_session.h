@@ -38,8 +38,10 @@ struct SessionOptions {
   /// one is kept, so that a long run holds no growing record of itself.
   bool keepPlays = true;
 
-  /// A Chrome window sized to the game's page, at the screen's left.
-  static sim::BrowserOptions DefaultBrowser();
+  /// A Chrome window sized to the game's page, at the screen's left, on a
+  /// display of scale `scale` (the window grows to hold the scaled page).
+  static sim::BrowserOptions DefaultBrowser(sim::ScaleRatio scale = {},
+                                            sim::PixelRepeat repeat = sim::PixelRepeat::Centred);
 };
 
 /// One action list the program played and what the game logged for it.

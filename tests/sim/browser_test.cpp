@@ -1,6 +1,6 @@
 // The simulated browser: its families' windows, its look, where the page
-// lies at every zoom and scroll, the zoom keys, clicks reaching the page,
-// redrawing, and closing.
+// lies at every zoom, scroll and display scale, the zoom keys, clicks
+// reaching the page, redrawing, and closing.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -280,6 +280,85 @@ TEST(SimBrowser, ScaledPixelsAverageThePagePixelsTheyCover) {
   for (int y = 0; y < shot->Height(); ++y)
     for (int x = 0; x < shot->Width(); ++x) grey += shot->GetPixel(x, y) == MakeColour(128, 128, 128);
   EXPECT_EQ(grey, 100 * 75);
+}
+
+TEST(SimBrowser, ScaledDisplayRepeatsPagePixelsAsRealBrowsersDo) {
+  // Chromium's --force-device-scale-factor ratios and Firefox's 60/n ones.
+  const ScaleRatio scales[] = {{1, 1}, {5, 4}, {3, 2}, {7, 4}, {2, 1}, {60, 48}, {60, 40}, {60, 34}, {60, 30}};
+  const std::vector<Point> samples{{0, 0}, {1, 1}, {57, 33}, {120, 90}, {198, 148}, {199, 149}, {199, 0}, {0, 149}};
+  for (const ScaleRatio s : scales) {
+    for (const PixelRepeat r : {PixelRepeat::Centred, PixelRepeat::FromLeft}) {
+      for (const Point offset : {Point{7, 5}, Point{-9, -6}}) {
+        const std::string what = std::to_string(s.num) + "/" + std::to_string(s.den) +
+                                 (r == PixelRepeat::Centred ? " centred" : " from the left") + ", page at (" +
+                                 std::to_string(offset.x) + ", " + std::to_string(offset.y) + ")";
+        SimDesktop d;
+        PatternPage page;  // every pixel a colour of its own
+        BrowserOptions o = Options(offset);
+        o.displayScale = s;
+        o.displayRepeat = r;
+        o.outer = o.OuterForPage(Point{40, 30}, 230, 180);
+        SimBrowser b(d, page, o);
+        const Rect area = b.PageAreaRect();
+        const int width = ScaledLength(200, s, r), height = ScaledLength(150, s, r);
+        ASSERT_EQ(area.Height(), ScaledLength(180, s, r)) << what;
+        EXPECT_EQ(area.top - o.outer.top, o.look.border.top + o.look.titleBar + ScaleRounded(o.look.toolbar, s))
+            << what << ": only the browser's strip grows";
+
+        // (a) Every pixel of the page area shows the page pixel the mapping
+        // names, and the page covers ScaledLength screen pixels each way.
+        const auto shot = d.CaptureScreen(Rect{area.left, area.top, area.right - 1, area.bottom - 1});
+        int bad = 0;
+        for (int y = 0; y < area.Height(); ++y) {
+          for (int x = 0; x < area.Width(); ++x) {
+            const int kx = x - offset.x, ky = y - offset.y;
+            const bool onPage = kx >= 0 && ky >= 0 && kx < width && ky < height;
+            bad += shot->GetPixel(x, y) != (onPage ? page.ColourAt(RepeatedPageCoordinate(kx, s, r),
+                                                                   RepeatedPageCoordinate(ky, s, r))
+                                                   : kAreaColour);
+          }
+        }
+        EXPECT_EQ(bad, 0) << what;
+
+        // (b) Runs are floor(s) or ceil(s) long, one per page pixel.
+        const int shortRun = s.num / s.den, longRun = (s.num + s.den - 1) / s.den;
+        int run = 0, runs = 0, odd = 0;
+        for (int k = 0; k < width; ++k) {
+          ++run;
+          if (k + 1 < width && RepeatedPageCoordinate(k + 1, s, r) == RepeatedPageCoordinate(k, s, r)) continue;
+          EXPECT_EQ(RepeatedPageCoordinate(k, s, r), runs) << what;
+          EXPECT_EQ(RepeatedScreenCoordinate(runs, s, r), k + 1 - run) << what << ": where the run starts";
+          odd += run != shortRun && run != longRun;
+          ++runs, run = 0;
+        }
+        EXPECT_EQ(runs, 200) << what;
+        EXPECT_EQ(odd, 0) << what;
+
+        // (c) A click at PageToScreen(p) reaches p, where p shows at all.
+        std::vector<Point> shown;
+        for (const Point p : samples) {
+          const Point at = b.PageToScreen(p);
+          if (at.x < area.left || at.y < area.top) continue;
+          shown.push_back(p);
+          d.UserClick(at);
+          Point back;
+          EXPECT_TRUE(b.WindowToPage(b.PageToWindow(p), back) && back == p) << what;
+        }
+        EXPECT_EQ(page.clicks, shown) << what;
+
+        // Another zoom renders at zoom x scale; Control+0 keeps the scale.
+        page.clicks.clear();
+        b.SetZoomPercent(150);
+        d.UserClick(b.PageToScreen(Point{120, 90}));
+        Chord(d, KeyCode::Digit0);
+        EXPECT_EQ(page.clicks, (std::vector<Point>{Point{120, 90}})) << what;
+        EXPECT_EQ(b.DisplayScale(), s) << what;
+        EXPECT_EQ(ScreenPixel(d, Point{area.left + offset.x + 30, area.top + offset.y + 30}),
+                  page.ColourAt(RepeatedPageCoordinate(30, s, r), RepeatedPageCoordinate(30, s, r)))
+            << what;
+      }
+    }
+  }
 }
 
 TEST(SimBrowser, ZoomKeysStepThroughTheZoomLevels) {

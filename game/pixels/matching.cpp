@@ -20,8 +20,17 @@ namespace {
 
 struct PixelState {
   int matchTolerance = 0;
-  BitmapPtr frameSnapshot;
+  /// The capture as the screen shows it, and in page pixels (null at 1:1,
+  /// where the capture is the page).
+  BitmapPtr screenSnapshot;
+  BitmapPtr pageSnapshot;
+  PageScale scale;
 };
+
+void ResamplePageSnapshot(PixelState& state) {
+  state.pageSnapshot.reset();
+  if (state.screenSnapshot && !state.scale.IsOne()) state.pageSnapshot = SampleToPage(*state.screenSnapshot, state.scale);
+}
 
 PixelState& State() {
   static PixelState state;
@@ -193,9 +202,27 @@ bool FitsInt(std::int64_t v) {
 int MatchTolerance() { return State().matchTolerance; }
 void SetMatchTolerance(int tolerance) { State().matchTolerance = tolerance; }
 
-const Bitmap* FrameSnapshot() { return State().frameSnapshot.get(); }
-void SetFrameSnapshot(BitmapPtr snapshot) { State().frameSnapshot = std::move(snapshot); }
-void ReleaseFrameSnapshot() { State().frameSnapshot.reset(); }
+const Bitmap* FrameSnapshot() {
+  const PixelState& state = State();
+  return state.scale.IsOne() ? state.screenSnapshot.get() : state.pageSnapshot.get();
+}
+const Bitmap* ScreenSnapshot() { return State().screenSnapshot.get(); }
+void SetFrameSnapshot(BitmapPtr snapshot) {
+  PixelState& state = State();
+  state.screenSnapshot = std::move(snapshot);
+  ResamplePageSnapshot(state);
+}
+void ReleaseFrameSnapshot() {
+  State().screenSnapshot.reset();
+  State().pageSnapshot.reset();
+}
+const PageScale& SnapshotScale() { return State().scale; }
+void SetSnapshotScale(const PageScale& scale) {
+  PixelState& state = State();
+  if (state.scale == scale) return;
+  state.scale = scale;
+  ResamplePageSnapshot(state);
+}
 
 // ---- Capture and drawing ------------------------------------------------------------
 

@@ -11,6 +11,7 @@
 // blue, green and red differs by at most t. Every returned bitmap belongs to
 // the caller. Bad input (null or malformed bitmaps, empty or misplaced
 // rectangles, templates larger than the picture) finds nothing.
+#include "game/pixels/page_scale.h"
 #include "platform/bitmap.h"
 #include "platform/colour.h"
 #include "platform/geometry.h"
@@ -40,13 +41,22 @@ class ScopedMatchTolerance {
   ScopedMatchTolerance& operator=(const ScopedMatchTolerance&) = delete;
 };
 
-/// The latest capture of the game window's outer rectangle (null before the
-/// first); window coordinates of the game window are pixel positions in it.
+/// The latest capture of the game window's outer rectangle in page pixels
+/// (null before the first): the capture turned back into the page's own
+/// pixels at SnapshotScale(), the capture itself at 1:1. Window coordinates
+/// of the game window are pixel positions in it.
 const Bitmap* FrameSnapshot();
-/// Replaces the frame snapshot (the previous one is released).
+/// The latest capture as the screen shows it (FrameSnapshot() at 1:1).
+const Bitmap* ScreenSnapshot();
+/// Replaces the frame snapshot with a capture as the screen shows it (the
+/// previous one is released); it is seen in page pixels at SnapshotScale().
 void SetFrameSnapshot(BitmapPtr snapshot);
 /// Releases the frame snapshot.
 void ReleaseFrameSnapshot();
+/// The scale at which the game window's capture shows the page (1:1 at
+/// start). Setting it turns the held capture into page pixels anew.
+const PageScale& SnapshotScale();
+void SetSnapshotScale(const PageScale& scale);
 
 // ---- Capture and drawing ---------------------------------------------------
 

@@ -53,8 +53,12 @@ Rect PhaseRegion(int phase, int w, int h, Point last) {
 /// `homeIcon` is in window coordinates of the window whose outer rectangle
 /// is `outer`; `area` is on the screen.
 int HomeIconPageHeight(Point homeIcon, const Rect& outer, const Rect& area) {
-  return homeIcon.y + outer.top - area.top + 520;
+  return SnapshotScale().RunStartY(homeIcon.y + 520) + outer.top - area.top;
 }
+
+/// Around a new find, the part of the capture whose repetition tells
+/// whether the page is really drawn at 1:1 (screen coordinates).
+constexpr int kScaleCheckReach = 256;
 
 }  // namespace
 
@@ -72,6 +76,7 @@ void ForgetGameScreenState() {
   GameLocateState() = LocateState{};
   BoardReaderState() = ReaderState{};
   ReleaseFrameSnapshot();
+  SetSnapshotScale(kUnitScale);
   SetMatchTolerance(0);
 }
 
@@ -184,7 +189,9 @@ bool GameScreen::FindPageArea(const LocateState& state, PageArea& page) {
     if (child == kNoWindow || !windows.OuterRect(child, page.area)) return false;
     fromHomeIcon = true;
   }
-  page.wantedHeight = kGamePageHeight;
+  const PageScale& scale = SnapshotScale();
+  page.wantedWidth = scale.ScreenLength(kGamePageWidth);
+  page.wantedHeight = scale.ScreenLength(kGamePageHeight);
   page.barsUnknown = false;
   if (fromHomeIcon) {
     if (state.homeIconKnown)
@@ -210,13 +217,13 @@ bool GameScreen::MakeRoomForGame(LocateState& state, const PageArea& page) {
   const int H = page.outer.Height();
   const int w = page.area.Width();
   const int h = page.area.Height();
-  if (w >= kGamePageWidth && h >= page.wantedHeight) {
+  if (w >= page.wantedWidth && h >= page.wantedHeight) {
     if (state.enlargedWindow == gameWindow_) state.enlargeSeen = true;
     SetBrowserTooSmall(state, {});
     return true;
   }
   const std::string pageSize = "its page area is " + size(w, h) + ", the game page " +
-                               size(kGamePageWidth, kGamePageHeight);
+                               size(page.wantedWidth, page.wantedHeight);
   const std::uint32_t now = platform_.GetClock().TickCount();
   if (state.enlargedWindow == gameWindow_) {
     if (state.browserTooSmall) return false;  // told already: refused, or stayed or made small
@@ -234,8 +241,9 @@ bool GameScreen::MakeRoomForGame(LocateState& state, const PageArea& page) {
 
   // The page area grows to the game page (and, where the browser's bars are
   // not known yet, by room for them); the frame and bars keep their size.
-  const int areaHeight = page.barsUnknown ? kGamePageHeight + kUnknownBarsHeight : page.wantedHeight;
-  const int newW = W + std::max(0, kGamePageWidth - w);
+  const int areaHeight =
+      page.barsUnknown ? SnapshotScale().ScreenLength(kGamePageHeight + kUnknownBarsHeight) : page.wantedHeight;
+  const int newW = W + std::max(0, page.wantedWidth - w);
   const int newH = H + std::max(0, areaHeight - h);
   Rect screen;
   if (!windows.OuterRect(windows.DesktopWindow(), screen)) screen = Rect{};
@@ -279,9 +287,9 @@ void GameScreen::ShapeWindow(const PageArea& page) {
   const int w = page.area.Width();
   const int h = page.area.Height();
   if (h != page.wantedHeight) {
-    windows.ResizeWindow(gameWindow_, W - w + kGamePageWidth + 5, H - h + page.wantedHeight);
-  } else if (w != kGamePageWidth) {
-    windows.ResizeWindow(gameWindow_, W - w + kGamePageWidth, H);
+    windows.ResizeWindow(gameWindow_, W - w + page.wantedWidth + 5, H - h + page.wantedHeight);
+  } else if (w != page.wantedWidth) {
+    windows.ResizeWindow(gameWindow_, W - w + page.wantedWidth, H);
   }
 }
 
@@ -329,8 +337,32 @@ bool GameScreen::PanelConfirmed(Point m) {
          count(orange, m.x + 20, m.y - 23, m.x + 30, m.y - 7, 35) >= 10;
 }
 
-int GameScreen::SearchAnchors(LocateState& state, const Rect& region) {
-  const int width = state.currentWindowRect.Width();
+void GameScreen::TakePageScale(const PageScale& scale) {
+  if (scale == SnapshotScale()) return;
+  SetSnapshotScale(scale);
+  LogLine("screen", [&] {
+    if (scale.IsOne()) return std::string("searching the game drawn at 1:1");
+    return "the window's pixels repeat as a page drawn at " + ScaleText(scale) + " (" + std::to_string(scale.num) +
+           " screen pixels for " + std::to_string(scale.den) + " page pixels, phase " + std::to_string(scale.phaseX) +
+           "," + std::to_string(scale.phaseY) + "): searching the game at that scale";
+  });
+}
+
+bool GameScreen::ScaledAround(Point m) const {
+  const Bitmap* screen = ScreenSnapshot();
+  if (screen == nullptr) return false;
+  const Rect area{m.x - kScaleCheckReach, m.y - kScaleCheckReach, m.x + kScaleCheckReach, m.y + kScaleCheckReach};
+  const ScaleFit fit = FitPageScale(*screen, area);
+  if (!fit.Holds()) return false;
+  const PageScale& found = fit.scale;
+  LogLine("screen", [&] {
+    return "an anchor matched at " + std::to_string(m.x) + "," + std::to_string(m.y) +
+           " at 1:1, but the pixels around it repeat as at " + ScaleText(found) + ": not taken";
+  });
+  return true;
+}
+
+int GameScreen::SearchAnchors(LocateState& state, const Rect& region, int width) {
   Point m;
   {
     ScopedMatchTolerance tolerance(kPanelTolerance);
@@ -418,11 +450,28 @@ bool GameScreen::LocateGameStep() {
   if (++state.searchPhase >= 7) state.searchPhase = 1;
   if (state.located) state.searchPhase = 7;
 
-  const int W = state.currentWindowRect.Width();
-  const int H = state.currentWindowRect.Height();
-  const Rect region = PhaseRegion(state.searchPhase, W, H, state.lastMatch);
-
   CaptureFrameSnapshot(platform_, gameWindow_);
+  // A game not located may be drawn at another scale than the last one:
+  // the capture's repetition tells which, before anything is searched.
+  if (!state.located && ScreenSnapshot() != nullptr) {
+    const ScaleFit fit = FitPageScale(*ScreenSnapshot(), Rect{});
+    TakePageScale(fit.Suggests() ? fit.scale : kUnitScale);
+  }
+  const bool scaled = !SnapshotScale().IsOne();
+
+  // The window's size in page pixels (the snapshot is one pixel larger).
+  int W = 0;
+  int H = 0;
+  const auto measure = [&] {
+    const PictureSize snapshot = BitmapSize(FrameSnapshot());
+    W = std::max(snapshot.width - 1, 0);
+    H = std::max(snapshot.height - 1, 0);
+  };
+  measure();
+  // At a scale just seen the whole window is searched at once: the phases
+  // spread the cost of a search that may go on for long, and this one
+  // either finds the game now or gives the window back to the 1:1 search.
+  const Rect region = scaled && !state.located ? Rect{0, 0, W, H} : PhaseRegion(state.searchPhase, W, H, state.lastMatch);
 
   {
     ScopedMatchTolerance tolerance(kHomeIconTolerance);
@@ -435,8 +484,18 @@ bool GameScreen::LocateGameStep() {
     }
   }
 
-  const int kind = SearchAnchors(state, region);
+  int kind = SearchAnchors(state, region, W);
+  if (kind == 0 && scaled && !state.located) {
+    // Not at the scale the repetition suggested: searched as drawn 1:1.
+    TakePageScale(kUnitScale);
+    measure();
+    kind = SearchAnchors(state, PhaseRegion(state.searchPhase, W, H, state.lastMatch), W);
+  }
   SetMatchTolerance(0);
+  if (kind != 0 && !state.located && SnapshotScale().IsOne() && ScaledAround(state.lastMatch)) {
+    // A smooth anchor matched on a page drawn larger: its pixels repeat.
+    kind = 0;
+  }
   if (kind == 0) {
     origin_ = Point{0, 0};
     state.located = false;

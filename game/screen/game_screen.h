@@ -15,6 +15,7 @@
 #include <span>
 #include <string>
 
+#include "game/pixels/page_scale.h"
 #include "platform/bitmap.h"
 #include "platform/geometry.h"
 #include "platform/window_system.h"
@@ -229,6 +230,8 @@ class GameScreen {
   struct PageArea {
     Rect outer;
     Rect area;
+    /// The game page's size on the screen at the page's scale.
+    int wantedWidth = kGamePageWidth;
     int wantedHeight = kGamePageHeight;
     /// The area holds the browser's bars above the page, of a height not known yet.
     bool barsUnknown = false;
@@ -247,8 +250,14 @@ class GameScreen {
   void SetBrowserTooSmall(LocateState& state, const std::string& reason);
   /// Sizes the page area of a shaped browser to the game page.
   void ShapeWindow(const PageArea& page);
-  /// Searches the anchors in `region`; the screen kind found, or 0.
-  int SearchAnchors(LocateState& state, const Rect& region);
+  /// Searches the anchors in `region` of a window `width` page pixels wide;
+  /// the screen kind found, or 0.
+  int SearchAnchors(LocateState& state, const Rect& region, int width);
+  /// Sees the frame snapshot at `scale` from now on, telling the log of a change.
+  void TakePageScale(const PageScale& scale);
+  /// Whether the capture's pixels around `m` (1:1 window coordinates) repeat
+  /// as a page drawn larger does.
+  bool ScaledAround(Point m) const;
   /// Whether a play-again panel anchored at `m` shows its dark band and orange frame.
   bool PanelConfirmed(Point m);
   /// Searches `ids` in turn in the control rectangle at `tolerance`; true with the centre of the first found.

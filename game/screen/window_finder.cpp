@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cctype>
 
+#include "game/pixels/matching.h"
+
 namespace trufflo {
 
 namespace {
@@ -93,14 +95,16 @@ WindowId TopLevelAncestor(WindowSystem& windows, WindowId window) {
 
 Point WindowToScreen(WindowSystem& windows, WindowId window, Point p) {
   Rect r;
-  if (!windows.OuterRect(window, r)) return p;
-  return Point{p.x + r.left, p.y + r.top};
+  const Point s = SnapshotScale().ToScreen(p);
+  if (!windows.OuterRect(window, r)) return s;
+  return Point{s.x + r.left, s.y + r.top};
 }
 
 bool IsPointInWindow(WindowSystem& windows, WindowId window, int x, int y) {
   Rect r;
   if (!windows.OuterRect(window, r)) return false;
-  return x >= 0 && y >= 0 && x <= r.Width() && y <= r.Height();
+  const Point s = SnapshotScale().ToScreen(Point{x, y});
+  return x >= 0 && y >= 0 && s.x <= r.Width() && s.y <= r.Height();
 }
 
 bool IsPrimaryButtonDown(InputSynth& input) {

@@ -46,11 +46,13 @@ WindowId FindChildByTitle(WindowSystem& windows, WindowId window, const std::str
 /// Follows the parent chain up to the window below the desktop; kNoWindow for kNoWindow.
 WindowId TopLevelAncestor(WindowSystem& windows, WindowId window);
 
-/// A point of `window`'s coordinates (relative to its outer top-left) on the screen.
+/// A point of the game window's coordinates (relative to its outer top-left,
+/// in page pixels at the frame snapshot's scale) on the screen.
 Point WindowToScreen(WindowSystem& windows, WindowId window, Point p);
 
-/// Whether 0 <= x <= width and 0 <= y <= height of the window's outer
-/// rectangle (both edges included); false for no window.
+/// Whether the game window's point (x, y) lies within 0..width and
+/// 0..height of its outer rectangle on the screen (both edges included);
+/// false for no window.
 bool IsPointInWindow(WindowSystem& windows, WindowId window, int x, int y);
 
 /// The centre of an inclusive rectangle, rounding towards the right and bottom.

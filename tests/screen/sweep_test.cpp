@@ -5,6 +5,8 @@
 // from the sweep's seed and its number, so a failure names what to replay.
 #include <gtest/gtest.h>
 
+#include "platform/log.h"
+
 #include <algorithm>
 #include <array>
 #include <cstdint>
@@ -302,6 +304,8 @@ TEST(Sweep, EverythingReadIsWhatTheGameShows) {
   if (const char* only = std::getenv("TRUFFLO_SWEEP_CASE")) {
     first = std::atoi(only);
     end = first + 1;
+    // A case replayed alone tells what the finder did.
+    Log().SetEnabled(true);
   }
   for (int i = first; i < end; ++i) {
     RunCase(DrawCase(i), t);

@@ -1,0 +1,98 @@
+#pragma once
+// The page's scale on the screen. On a scaled display (125 %, 150 %, 200 %)
+// a browser draws the game's page larger than its own pixels, and both
+// browsers we measured do it by repeating page pixels: screen pixel x of the
+// game window shows page pixel floor((x * den + phase) / num), num/den being
+// the scale (5/4, 3/2, 7/4, 2/1, Firefox's 60/34 = 30/17, ...) and the phase
+// where the repetition pattern starts. One integer phase per axis covers
+// every browser's rounding convention and the page's place alike.
+//
+// Knowing the scale, the program turns each capture back into page pixels
+// (one screen pixel of each run), so that every reader works on the exact
+// pictures it knows, and turns every page point it clicks back into the
+// middle of that page pixel's run on the screen.
+//
+// Window coordinates in "page space" are page-pixel indices counted from the
+// game window's outer top-left; at 1:1 they are the window coordinates.
+#include <cstdint>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "platform/bitmap.h"
+#include "platform/geometry.h"
+
+namespace trufflo {
+
+struct PageScale {
+  /// Screen pixels per page pixel, num / den, in lowest terms.
+  int num = 1;
+  int den = 1;
+  /// Where the repetition starts, 0 <= phase < num, per axis.
+  int phaseX = 0;
+  int phaseY = 0;
+
+  bool IsOne() const { return num == den; }
+  double Factor() const { return static_cast<double>(num) / den; }
+  friend bool operator==(const PageScale&, const PageScale&) = default;
+
+  /// The page-space coordinate of screen (window) coordinate `x`.
+  int ToPageX(int x) const { return PageIndex(x, phaseX); }
+  int ToPageY(int y) const { return PageIndex(y, phaseY); }
+  /// The middle screen (window) pixel of the run that shows page-space
+  /// coordinate `u`: a click there lands on exactly that page pixel.
+  int ToScreenX(int u) const { return RunMiddle(u, phaseX); }
+  int ToScreenY(int u) const { return RunMiddle(u, phaseY); }
+  Point ToScreen(Point p) const { return Point{ToScreenX(p.x), ToScreenY(p.y)}; }
+  /// The first screen pixel showing page-space coordinate `u`.
+  int RunStartX(int u) const { return RunStart(u, phaseX); }
+  int RunStartY(int u) const { return RunStart(u, phaseY); }
+  /// Screen pixels that `length` page pixels take up (rounded to the nearest).
+  int ScreenLength(int length) const;
+
+ private:
+  int PageIndex(int x, int phase) const;
+  int RunStart(int u, int phase) const;
+  int RunMiddle(int u, int phase) const;
+};
+
+/// The 1:1 scale.
+inline constexpr PageScale kUnitScale{};
+
+/// The scales the program looks for, largest first: display scales and the
+/// zooms a browser's reset does not undo, as Chromium (exact ratios) and
+/// Firefox (60/n) draw them.
+std::span<const PageScale> CandidateScales();
+
+/// Readable form for the log: "150 %" or "176.5 %".
+std::string ScaleText(const PageScale& scale);
+
+/// The picture of page pixels that a screen capture of the game window
+/// shows: page-space pixel (u, v) is the middle screen pixel of its run.
+/// The result is ToPageX(width - 1) + 1 by ToPageY(height - 1) + 1 pixels.
+/// Null for a null or malformed capture; at 1:1 a copy.
+BitmapPtr SampleToPage(const Bitmap& screen, const PageScale& scale);
+
+/// What a capture's repetition says of its scale.
+struct ScaleFit {
+  /// The scale (with phases) most tiles agree on; kUnitScale when none.
+  PageScale scale;
+  /// Tiles with detail that this scale fits, and that no scale above 1:1 fits.
+  int votes = 0;
+  int oneToOne = 0;
+
+  /// Worth a search at that scale: several tiles agree.
+  bool Suggests(int minTiles = 3) const { return !scale.IsOne() && votes >= minTiles; }
+  /// The pixels are drawn at that scale rather than 1:1: more detailed tiles
+  /// agree on it than deny every scale (a game's own art may repeat pixels
+  /// here and there at 1:1).
+  bool Holds(int minTiles = 2) const { return Suggests(minTiles) && votes > oneToOne; }
+};
+
+/// Looks at how a capture repeats its pixels, in tiles, so that a browser's
+/// bars, frames and scroll bars drawn at the screen's own pixels do not hide
+/// the page's scale. `area` limits the search (capture coordinates,
+/// inclusive; an empty rectangle means the whole capture).
+ScaleFit FitPageScale(const Bitmap& screen, const Rect& area);
+
+}  // namespace trufflo

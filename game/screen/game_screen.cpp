@@ -225,7 +225,11 @@ bool GameScreen::MakeRoomForGame(LocateState& state, const PageArea& page) {
   const std::string pageSize = "its page area is " + size(w, h) + ", the game page " +
                                size(page.wantedWidth, page.wantedHeight);
   const std::uint32_t now = platform_.GetClock().TickCount();
-  if (state.enlargedWindow == gameWindow_) {
+  // A page found drawn larger than first thought needs more room than the
+  // window was enlarged for: that is a new request, not the user's choice.
+  const bool wantsMore = state.enlargedWindow == gameWindow_ &&
+                         (page.wantedWidth > state.enlargedFor.x || page.wantedHeight > state.enlargedFor.y);
+  if (state.enlargedWindow == gameWindow_ && !wantsMore) {
     if (state.browserTooSmall) return false;  // told already: refused, or stayed or made small
     // Enlarged once already. Made small again by the user: that is the
     // user's choice, which the finder does not fight by resizing again.
@@ -253,6 +257,7 @@ bool GameScreen::MakeRoomForGame(LocateState& state, const PageArea& page) {
     return false;
   }
   state.enlargedWindow = gameWindow_;
+  state.enlargedFor = Point{page.wantedWidth, page.wantedHeight};
   state.enlargeTick = now;
   state.enlargeSeen = false;
   if (screen.Width() > 0) {
@@ -395,9 +400,14 @@ bool GameScreen::LocateGame() {
   // Only the changes: a located game is looked at several times a second.
   if (located != wasLocated || (located && gameWindow_ != wasWindow)) {
     LogLine("screen", [&] {
-      if (located)
+      if (located) {
+        const PageScale& scale = SnapshotScale();
+        const Point screen = WindowToScreen(platform_.GetWindows(), gameWindow_, origin_);
         return "game found in window " + std::to_string(gameWindow_) + " at " + std::to_string(origin_.x) + "," +
-               std::to_string(origin_.y) + " (screen kind " + std::to_string(GameLocateState().screenKind) + ")";
+               std::to_string(origin_.y) + " (screen kind " + std::to_string(GameLocateState().screenKind) +
+               "; on the screen at " + std::to_string(screen.x) + "," + std::to_string(screen.y) + ", drawn at " +
+               (scale.IsOne() ? std::string("1:1") : ScaleText(scale)) + ")";
+      }
       return std::string(gameWindow_ == kNoWindow ? "game lost: no browser window to look in"
                                                   : "game lost: none of its screens is seen in the browser window");
     });

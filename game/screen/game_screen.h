@@ -85,6 +85,8 @@ struct LocateState {
   /// The browser window the finder enlarged to hold the game page (each
   /// window once), the tick of that, and whether it was seen large enough since.
   WindowId enlargedWindow = kNoWindow;
+  /// The page area's size (screen pixels) that enlargement was for.
+  Point enlargedFor;
   std::uint32_t enlargeTick = 0;
   bool enlargeSeen = false;
   /// The game window's page area is smaller than the game page and the

@@ -16,6 +16,8 @@
 #include <string>
 
 #include "tests/screen/desk.h"
+#include "game/pixels/matching.h"
+#include "platform/sim/pixel_repeat.h"
 #include "standin/truth/game_truth.h"
 #include "standin/bridge/sim_page.h"
 #include "platform/sim/sim_browser.h"
@@ -32,6 +34,33 @@ constexpr std::uint64_t kSweepSeed = 20261213;
 const int kCases = runsize::Pick(500, 120);
 constexpr int kScreenWidth = 1920;
 constexpr int kScreenHeight = 1080;
+
+/// The display the browser draws on: its scale, how the browser repeats
+/// page pixels at it, and the screen's size in screen pixels.
+struct Display {
+  sim::ScaleRatio scale;
+  sim::PixelRepeat repeat = sim::PixelRepeat::Centred;
+  int width = kScreenWidth;
+  int height = kScreenHeight;
+  /// Where page coordinate `p` starts on the screen, from the page's top-left.
+  int Screen(int p) const { return sim::RepeatedScreenCoordinate(p, scale, repeat); }
+  bool IsOne() const { return scale.num == scale.den; }
+};
+constexpr Display kOneToOne{};
+
+/// The scaled displays: Chromium's ratios (centred) and Firefox's 60/n (from
+/// the left) at 125, 150, 175 and 200 %, on screens that large (a 200 %
+/// display is 3840 x 2160).
+Display Scaled(int num, int den, sim::PixelRepeat r) {
+  return Display{sim::ScaleRatio{num, den}, r, kScreenWidth * num / den, kScreenHeight * num / den};
+}
+const Display kScaledDisplays[] = {
+    Scaled(5, 4, sim::PixelRepeat::Centred),    Scaled(60, 40, sim::PixelRepeat::FromLeft),
+    Scaled(7, 4, sim::PixelRepeat::Centred),    Scaled(60, 30, sim::PixelRepeat::FromLeft),
+    Scaled(60, 48, sim::PixelRepeat::FromLeft), Scaled(3, 2, sim::PixelRepeat::Centred),
+    Scaled(60, 34, sim::PixelRepeat::FromLeft), Scaled(2, 1, sim::PixelRepeat::Centred),
+};
+const int kScaledCases = runsize::Pick(240, 32);
 
 /// The screen looks the sweep goes through in turn.
 struct Look {
@@ -109,12 +138,15 @@ struct Case {
   Scene scene;
   sim::BrowserOptions browser;
   Settings settings;
+  Display display;
   std::string Describe() const {
-    char text[256];
-    std::snprintf(text, sizeof text, "case %d: screen %d style %d, family %d, window (%d, %d) %d x %d, page at (%d, %d)",
+    char text[320];
+    std::snprintf(text, sizeof text,
+                  "case %d: screen %d style %d, family %d, window (%d, %d) %d x %d, page at (%d, %d), display %d/%d %s",
                   index, static_cast<int>(look.screen), look.style, static_cast<int>(browser.family),
                   browser.outer.left, browser.outer.top, browser.outer.Width(), browser.outer.Height(),
-                  browser.pageOffset.x, browser.pageOffset.y);
+                  browser.pageOffset.x, browser.pageOffset.y, display.scale.num, display.scale.den,
+                  display.repeat == sim::PixelRepeat::Centred ? "centred" : "from the left");
     return text;
   }
 };
@@ -123,9 +155,13 @@ struct Case {
 /// this screen shows: inside the page area and on the screen. Small
 /// windows take the screens that fit them; partly off-screen windows keep
 /// the game on the screen.
-Case DrawCase(int index) {
-  std::mt19937_64 rng(kSweepSeed * 1000003u + static_cast<std::uint64_t>(index));
+Case DrawCase(int index, const Display& display = kOneToOne) {
+  // Scaled cases draw from seeds of their own.
+  std::mt19937_64 rng(kSweepSeed * 1000003u + static_cast<std::uint64_t>(index) + (display.IsOne() ? 0u : 7777777u));
   Case c;
+  c.display = display;
+  c.browser.displayScale = display.scale;
+  c.browser.displayRepeat = display.repeat;
   c.index = index;
   c.look = kLooks[static_cast<std::size_t>(index) % std::size(kLooks)];
   c.scene = DrawScene(rng, c.look);
@@ -137,34 +173,36 @@ Case DrawCase(int index) {
 
   const grunzel::Spot o = grunzel::OriginOf(c.look.screen);
   const truth::Area a = truth::ReadArea(grunzel::ScreenKindOf(c.look.screen));
-  const sim::BrowserLook& l = c.browser.look;
+  const sim::BrowserLook l = c.browser.look.ScaledBy(display.scale);
+  const int screenWidth = display.width;
+  const int screenHeight = display.height;
   const int decoW = l.border.left + l.border.right;
   const int decoH = l.border.top + l.titleBar + l.toolbar + l.border.bottom;
-  const int needW = a.right - a.left + 1;
-  const int needH = a.bottom - a.top + 1;
+  const int needW = display.Screen(a.right + 1) - display.Screen(a.left);
+  const int needH = display.Screen(a.bottom + 1) - display.Screen(a.top);
   for (int attempt = 0;; ++attempt) {
     // Sizes from the smallest candidate to the full screen; after a few
     // tries the window grows until the reading area fits.
     const int minW = std::max(451, attempt < 8 ? 451 : needW + decoW + 2 * attempt);
     const int minH = std::max(401, attempt < 8 ? 401 : needH + decoH + 2 * attempt);
-    const int w = std::uniform_int_distribution<int>(std::min(minW, kScreenWidth), kScreenWidth)(rng);
-    const int h = std::uniform_int_distribution<int>(std::min(minH, kScreenHeight), kScreenHeight)(rng);
+    const int w = std::uniform_int_distribution<int>(std::min(minW, screenWidth), screenWidth)(rng);
+    const int h = std::uniform_int_distribution<int>(std::min(minH, screenHeight), screenHeight)(rng);
     // Up to a third of the window off any side of the screen.
-    const int x = std::uniform_int_distribution<int>(-w / 3, kScreenWidth - w + w / 3)(rng);
-    const int y = std::uniform_int_distribution<int>(-h / 3, kScreenHeight - h + h / 3)(rng);
+    const int x = std::uniform_int_distribution<int>(-w / 3, screenWidth - w + w / 3)(rng);
+    const int y = std::uniform_int_distribution<int>(-h / 3, screenHeight - h + h / 3)(rng);
     // The visible part of the page area, in page-area coordinates.
     const int areaLeft = x + l.border.left;
     const int areaTop = y + l.border.top + l.titleBar + l.toolbar;
     const int visL = std::max(0, -areaLeft);
     const int visT = std::max(0, -areaTop);
-    const int visR = std::min(w - decoW, kScreenWidth - areaLeft) - 1;
-    const int visB = std::min(h - decoH, kScreenHeight - areaTop) - 1;
+    const int visR = std::min(w - decoW, screenWidth - areaLeft) - 1;
+    const int visB = std::min(h - decoH, screenHeight - areaTop) - 1;
     if (visR - visL + 1 < needW || visB - visT + 1 < needH) continue;
     // The page offset puts the reading area somewhere in the visible part.
-    const int offL = visL - (o.x + a.left);
-    const int offR = visR - (o.x + a.right);
-    const int offT = visT - (o.y + a.top);
-    const int offB = visB - (o.y + a.bottom);
+    const int offL = visL - display.Screen(o.x + a.left);
+    const int offR = visR + 1 - display.Screen(o.x + a.right + 1);
+    const int offT = visT - display.Screen(o.y + a.top);
+    const int offB = visB + 1 - display.Screen(o.y + a.bottom + 1);
     // Mostly the page at the area's top-left as sites lay out, else anywhere.
     Point offset{std::uniform_int_distribution<int>(offL, offR)(rng),
                  std::uniform_int_distribution<int>(offT, offB)(rng)};
@@ -182,16 +220,17 @@ Case DrawCase(int index) {
 bool KeepReadAreaVisible(const Case& c, sim::SimBrowser& b, sim::SimDesktop& d) {
   const grunzel::Spot o = grunzel::OriginOf(c.look.screen);
   const truth::Area a = truth::ReadArea(grunzel::ScreenKindOf(c.look.screen));
+  const Display& display = c.display;
   for (int attempt = 0; attempt < 2; ++attempt) {
     const Rect area = b.PageAreaRect();
     const int visL = std::max(area.left, 0) - area.left;
     const int visT = std::max(area.top, 0) - area.top;
     const int visR = std::min(area.right, d.Width()) - area.left - 1;
     const int visB = std::min(area.bottom, d.Height()) - area.top - 1;
-    const int offL = visL - (o.x + a.left);
-    const int offR = visR - (o.x + a.right);
-    const int offT = visT - (o.y + a.top);
-    const int offB = visB - (o.y + a.bottom);
+    const int offL = visL - display.Screen(o.x + a.left);
+    const int offR = visR + 1 - display.Screen(o.x + a.right + 1);
+    const int offT = visT - display.Screen(o.y + a.top);
+    const int offB = visB + 1 - display.Screen(o.y + a.bottom + 1);
     if (offL <= offR && offT <= offB) {
       const Point now = b.PageOffset();
       const Point fit{std::clamp(now.x, offL, offR), std::clamp(now.y, offT, offB)};
@@ -221,7 +260,7 @@ struct Tally {
 
 void RunCase(const Case& c, Tally& t) {
   SCOPED_TRACE(c.Describe());
-  testdesk::GameDesk desk(kScreenWidth, kScreenHeight);
+  testdesk::GameDesk desk(c.display.width, c.display.height);
   desk.settings = c.settings;
   grunzel::GamePage page(grunzel::Game::FromScene(c.scene, 7));
   sim::SimBrowser browser(desk.desktop, page, c.browser);
@@ -246,15 +285,24 @@ void RunCase(const Case& c, Tally& t) {
     }
     if (found && !KeepReadAreaVisible(c, browser, desk.desktop)) found = false;
   }
-  ASSERT_TRUE(found);
+  if (!found) {
+    // Counted, and the sweep goes on: its figures tell how far off it is.
+    ADD_FAILURE() << "not located";
+    return;
+  }
   ++t.located;
 
   const auto misread = [&](bool ok) {
     if (!ok) ++t.misreads;
     return ok;
   };
-  const Point origin = browser.PageToWindow(Point{s.origin.x, s.origin.y});
-  EXPECT_TRUE(misread(desk.screen.Origin() == origin)) << "origin";
+  // What the program read at a place is right when the screen pixel it
+  // would click there shows that page pixel.
+  const auto showsPage = [&](Point read, grunzel::Spot wanted) {
+    Point shown;
+    return browser.WindowToPage(SnapshotScale().ToScreen(read), shown) && shown == Point{wanted.x, wanted.y};
+  };
+  EXPECT_TRUE(misread(showsPage(desk.screen.Origin(), s.origin))) << "origin";
   EXPECT_TRUE(misread(desk.screen.ScreenKind() == s.screenKind)) << "kind";
 
   const BoardString board = desk.screen.ReadBoard();
@@ -267,9 +315,9 @@ void RunCase(const Case& c, Tally& t) {
     const std::vector<int> values = truth::VisibleCells(s);
     ASSERT_EQ(desk.model.cells.size(), 15u);
     for (std::size_t i = 0; i < 15; ++i) {
-      const Point at = browser.PageToWindow(Point{s.cells[i].centre.x, s.cells[i].centre.y});
       const auto& cell = desk.model.cells[i];
-      EXPECT_TRUE(misread(cell.value == values[i] && cell.x == at.x && cell.y == at.y)) << "cell " << i;
+      EXPECT_TRUE(misread(cell.value == values[i] && showsPage(Point{cell.x, cell.y}, s.cells[i].centre)))
+          << "cell " << i;
     }
     ++t.cells;
   }
@@ -277,8 +325,9 @@ void RunCase(const Case& c, Tally& t) {
     const PointList& list = s.screenKind == 3 ? desk.model.pickA : desk.model.pickB;
     EXPECT_TRUE(misread(list.size() == s.picks.size())) << "pick count";
     for (const auto& item : s.picks) {
-      const Point at = browser.PageToWindow(Point{item.centre.x, item.centre.y});
-      EXPECT_TRUE(misread(std::count(list.begin(), list.end(), at) == 1)) << "pick at " << at.x << ", " << at.y;
+      const auto matches = [&](Point read) { return showsPage(read, item.centre); };
+      EXPECT_TRUE(misread(std::count_if(list.begin(), list.end(), matches) == 1))
+          << "pick at " << item.centre.x << ", " << item.centre.y;
     }
     ++t.picks;
   }
@@ -296,11 +345,14 @@ void RunCase(const Case& c, Tally& t) {
   if (s.screenKind == 1) number("award", desk.screen.ReadAward(), s.award);
 }
 
-TEST(Sweep, EverythingReadIsWhatTheGameShows) {
+/// Runs cases [first, end) on the displays `displays` picks for each, and
+/// prints and checks the figures.
+template <typename DisplayOf>
+void Sweep(const char* name, int cases, DisplayOf displayOf) {
   Tally t;
   // TRUFFLO_SWEEP_CASE=N replays case N alone.
   int first = 0;
-  int end = kCases;
+  int end = cases;
   if (const char* only = std::getenv("TRUFFLO_SWEEP_CASE")) {
     first = std::atoi(only);
     end = first + 1;
@@ -308,18 +360,27 @@ TEST(Sweep, EverythingReadIsWhatTheGameShows) {
     Log().SetEnabled(true);
   }
   for (int i = first; i < end; ++i) {
-    RunCase(DrawCase(i), t);
+    RunCase(DrawCase(i, displayOf(i)), t);
     if (::testing::Test::HasFatalFailure()) break;
   }
-  std::printf("sweep seed %llu: %d cases, %d located, %d boards, %d cell lists, %d pick lists, %d numbers, %d misreads\n",
-              static_cast<unsigned long long>(kSweepSeed), t.cases, t.located, t.boards, t.cells, t.picks, t.numbers,
-              t.misreads);
+  std::printf("%s seed %llu: %d cases, %d located, %d boards, %d cell lists, %d pick lists, %d numbers, %d misreads\n",
+              name, static_cast<unsigned long long>(kSweepSeed), t.cases, t.located, t.boards, t.cells, t.picks,
+              t.numbers, t.misreads);
   std::printf("  screen kinds 1..7:");
   for (int k = 1; k <= 7; ++k) std::printf(" %d", t.kinds[static_cast<std::size_t>(k)]);
   std::printf("; families (Chrome, Mozilla, IE, Edge): %d %d %d %d\n", t.families[0], t.families[1], t.families[2],
               t.families[3]);
   EXPECT_EQ(t.misreads, 0);
   EXPECT_EQ(t.located, end - first);
+}
+
+TEST(Sweep, EverythingReadIsWhatTheGameShows) {
+  Sweep("sweep", kCases, [](int) { return kOneToOne; });
+}
+
+TEST(Sweep, EverythingReadAtDisplayScalesIsWhatTheGameShows) {
+  Sweep("scaled sweep", kScaledCases,
+        [](int i) { return kScaledDisplays[static_cast<std::size_t>(i) % std::size(kScaledDisplays)]; });
 }
 
 }  // namespace

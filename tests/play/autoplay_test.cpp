@@ -8,6 +8,7 @@
 #include <map>
 #include <string>
 
+#include "game/pixels/matching.h"
 #include "game/screen/game_screen.h"
 #include "standin/truth/game_truth.h"
 #include "standin/game/layout.h"
@@ -27,12 +28,19 @@ using simrun::SimSession;
 const int kSpins = runsize::Pick(1000, 150);
 const bool kEveryScreen = !runsize::Short();
 
+/// Whether a point the program holds (window coordinates in page pixels)
+/// is, on the screen, the page point `page`: the program would click there.
+bool IsPagePoint(SimSession& s, Point held, Point page) {
+  Point shown;
+  return s.Browser().WindowToPage(SnapshotScale().ToScreen(held), shown) && shown == page;
+}
+
 /// Which cell of the machine a window point is the centre of; -1 for none.
 int CellAt(SimSession& s, Point window) {
   for (int i = 0; i < 15; ++i) {
     const grunzel::Spot c = grunzel::layout::CellCentre(i % 5, i / 5);
     const grunzel::Spot o = grunzel::layout::kSlotOrigin;
-    if (s.Browser().PageToWindow(Point{o.x + c.x, o.y + c.y}) == window) return i;
+    if (IsPagePoint(s, window, Point{o.x + c.x, o.y + c.y})) return i;
   }
   return -1;
 }
@@ -79,8 +87,7 @@ void CheckPlay(SimSession& s, const PlayRecord& r, Findings& f) {
     if (n != 1 || click(0).target != grunzel::Target::PickItem || !click(0).acted) return fail("a pick missed");
     const auto& picks = r.before.picks;
     const std::size_t index = static_cast<std::size_t>(click(0).index);
-    if (index >= picks.size() ||
-        s.Browser().PageToWindow(Point{picks[index].centre.x, picks[index].centre.y}) != r.move.first)
+    if (index >= picks.size() || !IsPagePoint(s, r.move.first, Point{picks[index].centre.x, picks[index].centre.y}))
       return fail("picked another item than the engine chose");
     ++f.passed["pick"];
     return;
@@ -97,8 +104,19 @@ void CheckPlay(SimSession& s, const PlayRecord& r, Findings& f) {
   ++f.passed["halo move"];
 }
 
-TEST(AutoPlay, LongRunAgainstTheGamesOwnRecord) {
+/// The display the browser draws on, and how long the run plays.
+struct Display {
+  sim::ScaleRatio scale;
+  sim::PixelRepeat repeat = sim::PixelRepeat::Centred;
+  int spins = kSpins;
+  bool everyScreen = kEveryScreen;
+};
+
+void PlayLongRun(const Display& run) {
   SessionOptions o;
+  o.browser = SessionOptions::DefaultBrowser(run.scale, run.repeat);
+  o.screenWidth = o.screenWidth * run.scale.num / run.scale.den;
+  o.screenHeight = o.screenHeight * run.scale.num / run.scale.den;
   o.seed = 2026;
   o.settings.AlwaysPlayAgain = true;
   // Lines and bet the game does not start with: the program steps them.
@@ -119,8 +137,8 @@ TEST(AutoPlay, LongRunAgainstTheGamesOwnRecord) {
           ++f.unlocatedBoards;
           return;
         }
-        const Point origin = s.Browser().PageToWindow(Point{g.origin.x, g.origin.y});
-        if (board != truth::ExpectedBoard(g, s.GetSettings()) || s.Core().Screen().Origin() != origin) {
+        if (board != truth::ExpectedBoard(g, s.GetSettings()) ||
+            !IsPagePoint(s, s.Core().Screen().Origin(), Point{g.origin.x, g.origin.y})) {
           ++f.boardMisreads;
           ADD_FAILURE() << "read " << board << " on " << truth::ExpectedBoard(g, s.GetSettings()) << " at "
                         << s.Now() << " ms";
@@ -147,22 +165,22 @@ TEST(AutoPlay, LongRunAgainstTheGamesOwnRecord) {
                          "halo move", "control 6", "control 5", "control 4"};
   const bool done = s.RunUntil(
       [&] {
-        if (s.Core().GetStatistics().Spins() < kSpins) return false;
-        if (!kEveryScreen) return true;
+        if (s.Core().GetStatistics().Spins() < run.spins) return false;
+        if (!run.everyScreen) return true;
         for (const char* k : kinds)
           if (f.passed[k] == 0) return false;
         return true;
       },
       48ull * 3600 * 1000, 1000);
-  EXPECT_TRUE(done) << "every kind of screen passed within two days of play";
+  EXPECT_TRUE(done) << "the spins (and every kind of screen) passed within two days of play";
   EXPECT_TRUE(s.Core().Controller().IsAutoPlay());
 
   std::size_t attributed = 0;
   for (const auto& r : s.Plays()) attributed += r.endClick - r.firstClick;
   f.strayClicks = static_cast<int>(s.Game().Clicks().size() - attributed);
 
-  std::printf("autoplay seed %llu: %.1f min virtual, %d spins counted, game %d, %zu clicks, %zu lists played\n",
-              static_cast<unsigned long long>(o.seed), static_cast<double>(s.Now()) / 60000.0,
+  std::printf("autoplay at %d/%d, seed %llu: %.1f min virtual, %d spins counted, game %d, %zu clicks, %zu lists played\n",
+              run.scale.num, run.scale.den, static_cast<unsigned long long>(o.seed), static_cast<double>(s.Now()) / 60000.0,
               s.Core().GetStatistics().Spins(), s.Game().State().gameNumber, s.Game().Clicks().size(),
               s.Plays().size());
   std::printf("  %d boards (%d while the game was being found), %d misread; %d numbers, %d misread\n", f.boards,
@@ -184,7 +202,23 @@ TEST(AutoPlay, LongRunAgainstTheGamesOwnRecord) {
   EXPECT_EQ(s.Core().GetStatistics().Spins(), shadow.Spins());
   EXPECT_EQ(s.Core().GetStatistics().Best(), shadow.Best());
   EXPECT_EQ(s.Core().GetStatistics().Tokens(), shadow.Tokens());
-  EXPECT_GE(shadow.Spins(), kSpins);
+  EXPECT_GE(shadow.Spins(), run.spins);
+}
+
+TEST(AutoPlay, LongRunAgainstTheGamesOwnRecord) { PlayLongRun(Display{}); }
+
+// On scaled displays, as Chromium (centred) and Firefox (60/n, from the
+// left) draw the page: shorter runs, the same checks.
+TEST(AutoPlay, RunsAtDisplayScalesAgainstTheGamesOwnRecord) {
+  const int spins = runsize::Pick(150, 25);
+  const Display runs[] = {{{5, 4}, sim::PixelRepeat::Centred, spins, false},
+                      {{60, 40}, sim::PixelRepeat::FromLeft, spins, false},
+                      {{60, 34}, sim::PixelRepeat::FromLeft, spins, false},
+                      {{2, 1}, sim::PixelRepeat::Centred, spins, false}};
+  for (const Display& run : runs) {
+    SCOPED_TRACE(std::to_string(run.scale.num) + "/" + std::to_string(run.scale.den));
+    PlayLongRun(run);
+  }
 }
 
 }  // namespace

@@ -320,6 +320,10 @@ bool GameScreen::KeepBrowserInShape(LocateState& state) {
       input.SendKey(KeyCode::Digit0, true);
       input.SendKey(KeyCode::Digit0, false);
       input.SendKey(KeyCode::Control, false);
+      // A capture now still shows the page at its old zoom, which the
+      // finder can read at its scale: a click chosen on it would land on
+      // the page redrawn at the new one.
+      return false;
     }
     return searchable;
   }

@@ -149,8 +149,13 @@ session_start() {
   track "$trufflo_pid"
   wait_for 30 has autoplay_button != "" || fail "the program's window did not show"
   # Beside the browser, as a user places it (it starts in the screen's middle).
-  local tw tx=1200
-  [ "$scale" = 1 ] || tx=$(awk -v s="$scale" 'BEGIN { printf "%d", 1000 * s + 200 }')
+  # At a display scale the browser takes most of the screen's width (and
+  # Firefox, which takes no position, is placed in the middle): right of it.
+  local tw tx=1200 bx bwidth
+  if [ "$scale" != 1 ]; then
+    eval "$(xdotool getwindowgeometry --shell "$bw" | sed -n 's/^X=/bx=/p; s/^WIDTH=/bwidth=/p')"
+    tx=$((bx + bwidth + 40))
+  fi
   tw=$(trufflo_window "$trufflo_pid")
   xdotool windowmove "$tw" "$tx" 100
   sleep 1

@@ -25,7 +25,7 @@ browser_exec() {
   case $name in
     chromium)
       # --test-type hides the no-sandbox warning bar. Its window size is in
-      # CSS pixels already.
+      # CSS pixels.
       exec chromium --no-sandbox --test-type --disable-gpu --disable-quic --no-first-run \
         --disable-background-networking --disable-component-update --disable-sync --user-data-dir="$profile" \
         --force-device-scale-factor="$scale" --window-position="$position" --window-size="$size" --app="$url" \
@@ -33,11 +33,9 @@ browser_exec() {
     firefox)
       # Without these preferences a second tab opens on a page that fails
       # offline; userChrome.css hides the toolbox so the page starts at the
-      # window's top. Its window size is in device pixels.
-      local pixels=$scale width height
+      # window's top. Its window size is in CSS pixels too.
+      local pixels=$scale
       [ "$scale" = 1 ] && pixels=1.0
-      width=$(awk -v n="${size%,*}" -v s="$scale" 'BEGIN { printf "%d", n * s + 0.5 }')
-      height=$(awk -v n="${size#*,}" -v s="$scale" 'BEGIN { printf "%d", n * s + 0.5 }')
       mkdir -p "$profile/chrome"
       cat >"$profile/user.js" <<PREFS
 user_pref("browser.shell.checkDefaultBrowser", false);
@@ -57,7 +55,7 @@ user_pref("layout.css.devPixelsPerPx", "$pixels");
 user_pref("toolkit.legacyUserProfileCustomizations.stylesheets", true);
 PREFS
       echo '#navigator-toolbox { visibility: collapse !important; }' >"$profile/chrome/userChrome.css"
-      exec firefox-esr --new-instance --profile "$profile" -width "$width" -height "$height" "$url" \
+      exec firefox-esr --new-instance --profile "$profile" -width "${size%,*}" -height "${size#*,}" "$url" \
         >"$profile/browser.out" 2>&1 ;;
     *) echo "browser.sh: unknown browser $name" >&2; return 2 ;;
   esac

@@ -57,6 +57,7 @@ session_options() {
   done
   case $canvas in page | device) ;; *) echo "--canvas page|device, not $canvas" >&2; exit 2 ;; esac
   awk -v s="$scale" 'BEGIN { exit !(s + 0 >= 1 && s + 0 <= 3) }' || { echo "--scale 1..3, not $scale" >&2; exit 2; }
+  if awk -v s="$scale" 'BEGIN { exit !(s + 0 == 1) }'; then scale=1; fi
   # The page at a display scale takes F times the room: a desktop of 4K.
   if [ "$scale" != 1 ]; then desktop+=(--size 3840x2160); fi
   # Each run's screenshots apart, where one folder takes several.

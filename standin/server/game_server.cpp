@@ -208,7 +208,7 @@ void GameServer::AddRoutes() {
   // The room only picks a lobby on the real site; the stand-in has one game
   // for every room, and the program finds the game by its pixels, so any
   // `tab` (known, unknown, empty, repeated) gets the same page.
-  http.Get(Exactly(kPagePath), [page = GamePageHtml()](const Request&, Response& res) {
+  http.Get(Exactly(kPagePath), [page = GamePageHtml(options_.canvas)](const Request&, Response& res) {
     res.set_header("Cache-Control", "no-store");
     res.set_content(page, "text/html; charset=utf-8");
   });

@@ -28,6 +28,7 @@
 #include <thread>
 
 #include "standin/server/game_host.h"
+#include "standin/server/page.h"
 
 namespace httplib {
 class Server;
@@ -43,6 +44,8 @@ struct ServerOptions {
   int port = 0;
   /// Request threads: long polls and idle keep-alive connections each hold one.
   int threads = 16;
+  /// How the page draws the game on its canvas.
+  CanvasMode canvas = CanvasMode::kPage;
 };
 
 class GameServer {

@@ -8,7 +8,10 @@ namespace {
 // The page is made so that a browser at 100 % zoom shows the game's pixels
 // unchanged at the top-left of its page area: no margin, border, padding or
 // scroll bar (an overlay scroll bar would cover the right edge), no
-// smoothing, a canvas of exactly the game's size drawn 1:1.
+// smoothing, a canvas of exactly the game's size drawn 1:1. In the device
+// mode the canvas's backing store follows the device pixel ratio instead;
+// at a ratio of 1 it is the game's size again and the picture is drawn 1:1,
+// so both modes show the same pixels there.
 //
 // Frames come from frame.png whenever the version answered by a long poll
 // of version differs from the one shown; each new frame is decoded fully
@@ -39,17 +42,47 @@ html, body { margin: 0; padding: 0; border: 0; overflow: hidden; background: #0a
   const canvas = document.getElementById('game');
   const ctx = canvas.getContext('2d', { alpha: false });
   ctx.imageSmoothingEnabled = false;
+  const device = @DEVICE@;
   let shown = -1;
+  let kept = null;  // device mode: the picture shown, for drawing again
   const sleep = ms => new Promise(done => setTimeout(done, ms));
+
+  // Device mode: the backing store at the device pixel ratio (which zooming
+  // changes too); setting its size clears it and resets the context.
+  function fit() {
+    const ratio = window.devicePixelRatio || 1;
+    const w = Math.round(W * ratio), h = Math.round(H * ratio);
+    if (canvas.width === w && canvas.height === h) return false;
+    canvas.width = w;
+    canvas.height = h;
+    ctx.imageSmoothingEnabled = true;
+    ctx.imageSmoothingQuality = 'high';
+    return true;
+  }
+  function paint() {
+    if (kept) ctx.drawImage(kept, 0, 0, canvas.width, canvas.height);
+  }
 
   async function draw() {
     const r = await fetch(base + 'frame.png', { cache: 'no-store' });
     if (!r.ok) throw new Error('frame ' + r.status);
     const version = Number(r.headers.get('X-Grunzel-Version'));
     const picture = await createImageBitmap(await r.blob());
-    ctx.drawImage(picture, 0, 0);
-    picture.close();
+    if (device) {
+      if (kept) kept.close();
+      kept = picture;
+      fit();
+      paint();
+    } else {
+      ctx.drawImage(picture, 0, 0);
+      picture.close();
+    }
     shown = version;
+  }
+  if (device) {
+    canvas.style.imageRendering = 'auto';
+    fit();
+    window.addEventListener('resize', () => { if (fit()) paint(); });
   }
 
   async function watch() {
@@ -87,14 +120,15 @@ html, body { margin: 0; padding: 0; border: 0; overflow: hidden; background: #0a
 
 }  // namespace
 
-std::string GamePageHtml() {
+std::string GamePageHtml(CanvasMode mode) {
   std::string page = kPageHead;
-  const auto put = [&page](const std::string& key, int value) {
+  const auto put = [&page](const std::string& key, const std::string& value) {
     for (std::size_t at = page.find(key); at != std::string::npos; at = page.find(key, at))
-      page.replace(at, key.size(), std::to_string(value));
+      page.replace(at, key.size(), value);
   };
-  put("@W@", kPageWidth);
-  put("@H@", kPageHeight);
+  put("@W@", std::to_string(kPageWidth));
+  put("@H@", std::to_string(kPageHeight));
+  put("@DEVICE@", mode == CanvasMode::kDevice ? "true" : "false");
   return page;
 }
 

@@ -11,7 +11,9 @@
 #
 #   browser_autoplay.sh --browser chromium|firefox --trufflo BIN --server BIN
 #                       --shot BIN [--spins N] [--clicks N] [--shots DIR]
-#                       [--wm openbox|fluxbox]
+#                       [--wm openbox|fluxbox] [--scale F] [--canvas page|device]
+#
+# Its last line is the run's figures (see session_result).
 set -euo pipefail
 # shellcheck source=browser_session.sh
 source "$(dirname "$0")/browser_session.sh"
@@ -41,7 +43,8 @@ sleep 5
 snap
 want=$(curl -sf "$base/games/grunzel/record" | python3 -c "import json,sys; print('|'.join(json.load(sys.stdin)['status']))")
 got="$(value status2)|$(value status3)|$(value status4)"
-[ "$got" = "$want" ] || fail "status fields $got, the game's record $want"
+stats_equal=yes
+[ "$got" = "$want" ] || { stats_equal=no; fail "status fields $got, the game's record $want"; }
 
 # Show Hint clicks nothing; Play Hint plays one move and stops.
 clicks=$(record clicks)
@@ -62,3 +65,4 @@ wait_for 15 has status0 = "Game Not Found" || fail "no \"Game Not Found\" after 
 shot closed
 no_click_hit_nothing
 echo "PASS ($browser): $(record spinsPressed) spins pressed, $(record clicks) clicks, $(record clicksOnNothing) on nothing; $got"
+session_result

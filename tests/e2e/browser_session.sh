@@ -11,6 +11,9 @@
 #   --shots DIR (screenshots; none without)   --spins N (default 50)
 #   --clicks N (at least N clicks; default 0)  --wm openbox|fluxbox
 #   --no-shm (an X server that refuses shared memory)
+#   --scale F (the browser draws at display scale F, on a 3840 x 2160
+#             desktop when F > 1; default 1)
+#   --canvas page|device (how the page draws the game: see grunzel-server)
 #
 # Before session_start the caller may set trufflo_args (more options for the
 # program) and define session_before_program, which runs once the browser
@@ -29,12 +32,16 @@ source "$here/../../tools/scripts/browser.sh"
 source "$here/../../tools/scripts/report.sh"
 
 # session_options ARGS...: the command line into browser, trufflo, server,
-# shot_tool, shots, spins, clicks and desktop (the options for vd_start).
+# shot_tool, shots, spins, clicks, scale, canvas and desktop (the options
+# for vd_start).
 # shellcheck disable=SC2034  # spins and clicks are for the calling test
 session_options() {
   browser='' trufflo='' server='' shot_tool='' shots='' spins=50 clicks=0 desktop=(--wm=openbox --tray)
+  scale=1 canvas=page
   while [ $# -gt 0 ]; do
     case $1 in
+      --scale) scale=$2 ;;
+      --canvas) canvas=$2 ;;
       --no-shm) desktop+=(--no-shm); shift; continue ;;
       --wm) desktop=("--wm=$2" "${desktop[@]:1}") ;;
       --clicks) clicks=$2 ;;
@@ -48,6 +55,14 @@ session_options() {
     esac
     shift 2
   done
+  case $canvas in page | device) ;; *) echo "--canvas page|device, not $canvas" >&2; exit 2 ;; esac
+  awk -v s="$scale" 'BEGIN { exit !(s + 0 >= 1 && s + 0 <= 3) }' || { echo "--scale 1..3, not $scale" >&2; exit 2; }
+  if awk -v s="$scale" 'BEGIN { exit !(s + 0 == 1) }'; then scale=1; fi
+  # The page at a display scale takes F times the room: a desktop of 4K.
+  if [ "$scale" != 1 ]; then desktop+=(--size 3840x2160); fi
+  # Each run's screenshots apart, where one folder takes several.
+  shot_name=$browser
+  if [ "$scale" != 1 ] || [ "$canvas" != page ]; then shot_name=$browser-$scale-$canvas; fi
 }
 
 work_start
@@ -65,7 +80,17 @@ fail() {
   echo >&2; echo "--- clicks that hit nothing" >&2; clicks_on_nothing >&2 || true
   echo >&2; echo "--- program output" >&2; tail -n 20 "$work/trufflo.out" >&2 2>/dev/null || true
   shot failure
+  session_result
   exit 1
+}
+
+# session_result: one line of figures for summaries (browser_scaled.sh):
+# spins pressed, clicks, clicks on nothing, and whether the program's
+# status fields equalled the server's record ("-": not compared).
+stats_equal=-
+session_result() {
+  echo "result: spins=$(record spinsPressed 2>/dev/null || echo -) clicks=$(record clicks 2>/dev/null || echo -)" \
+    "nothing=$(record clicksOnNothing 2>/dev/null || echo -) equal=$stats_equal"
 }
 
 # record FIELD: a number of the server's record (the game's own account).
@@ -89,7 +114,7 @@ no_click_hit_nothing() {
   [ "$n" = 0 ] || fail "$n of $(record clicks) clicks hit nothing"
 }
 # shot NAME: the whole desktop into the screenshot folder.
-shot() { [ -z "$shots" ] || "$shot_tool" "$shots/$browser-$1.png" || true; }
+shot() { [ -z "$shots" ] || "$shot_tool" "$shots/$shot_name-$1.png" || true; }
 # trufflo_alive: the program still runs.
 trufflo_alive() { kill -0 "$trufflo_pid" 2>/dev/null; }
 # located: the program has found the game (with --autoplay it may be
@@ -101,10 +126,11 @@ session_start() {
   vd_start "${desktop[@]}" || fail "no virtual desktop"
 
   # The stand-in game on loopback; its first line names the port.
-  start_server "$server" --seed 5 || fail "the server did not start"
+  start_server "$server" --seed 5 --canvas "$canvas" || fail "the server did not start"
 
-  # The browser, with a fresh profile, in a window larger than the game.
-  start_browser "$browser" "$base/games/grunzel?tab=topics" "$work/profile"
+  # The browser, with a fresh profile, in a window larger than the game at
+  # its scale.
+  start_browser "$browser" "$base/games/grunzel?tab=topics" "$work/profile" 30,30 1000,780 "$scale"
   browser_pid=$BROWSER_PID
   track "$browser_pid"
   wait_for 60 xdotool search --onlyvisible --class "$BROWSER_CLASS" >/dev/null || fail "no browser window"
@@ -124,9 +150,15 @@ session_start() {
   track "$trufflo_pid"
   wait_for 30 has autoplay_button != "" || fail "the program's window did not show"
   # Beside the browser, as a user places it (it starts in the screen's middle).
-  local tw
+  # At a display scale the browser takes most of the screen's width (and
+  # Firefox, which takes no position, is placed in the middle): right of it.
+  local tw tx=1200 bx bwidth
+  if [ "$scale" != 1 ]; then
+    eval "$(xdotool getwindowgeometry --shell "$bw" | sed -n 's/^X=/bx=/p; s/^WIDTH=/bwidth=/p')"
+    tx=$((bx + bwidth + 40))
+  fi
   tw=$(trufflo_window "$trufflo_pid")
-  xdotool windowmove "$tw" 1200 100
+  xdotool windowmove "$tw" "$tx" 100
   sleep 1
   # The user goes back to the browser: the program resets the zoom of a
   # browser in front, then shapes and locates.

@@ -118,6 +118,8 @@ TEST(ServerBinary, RefusesBadOptions) {
   }
   Child server({GRUNZEL_SERVER_BINARY, "--port", "70000"});
   EXPECT_EQ(server.WaitExit(std::chrono::seconds(10)), 2);
+  Child canvas({GRUNZEL_SERVER_BINARY, "--canvas", "screen"});
+  EXPECT_EQ(canvas.WaitExit(std::chrono::seconds(10)), 2);
 }
 
 }  // namespace

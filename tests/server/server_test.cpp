@@ -65,8 +65,25 @@ TEST_F(ServerTest, ServesTheSamePageForEveryRoomWithTheGameAtItsTopLeft) {
        {"<!DOCTYPE html>", "margin: 0", "padding: 0", "border: 0", "overflow: hidden", "left: 0; top: 0",
         "width: 848px; height: 600px", "image-rendering: pixelated", R"(<canvas id="game" width="848" height="600">)",
         "imageSmoothingEnabled = false", "drawImage(picture, 0, 0)", "'/games/grunzel/'", "'frame.png'",
-        "'version?after='", "'click'", "mousedown"})
+        "'version?after='", "'click'", "mousedown", "const device = false;"})
     EXPECT_NE(first.find(marker), std::string::npos) << marker;
+}
+
+TEST(ServerCanvas, TheDeviceModePageDrawsAtTheDevicePixelRatioSmoothed) {
+  ServerOptions o;
+  o.canvas = CanvasMode::kDevice;
+  GameServer server(o);
+  ASSERT_TRUE(server.Start());
+  httplib::Client client("127.0.0.1", server.Port());
+  auto res = client.Get("/games/grunzel?tab=teens");
+  ASSERT_TRUE(res);
+  EXPECT_EQ(res->status, 200);
+  const std::string page = res->body;
+  for (const char* marker : {"const device = true;", "devicePixelRatio", "imageSmoothingEnabled = true",
+                             "drawImage(kept, 0, 0, canvas.width, canvas.height)", "'resize'",
+                             "width: 848px; height: 600px"})
+    EXPECT_NE(page.find(marker), std::string::npos) << marker;
+  server.Stop();
 }
 
 TEST_F(ServerTest, APortInUseIsNotTakenTwice) {

@@ -6,6 +6,7 @@ display: for each display scale and each of the browser's zoom steps below
 
     DISPLAY=:N tools/scripts/scale_measure.py BUILD_DIR [--browser chromium|firefox]
                                               [--scales 1.25,1.5,1.75,2] [--steps 6] [--keep DIR]
+                                              [--canvas page|device]
 
 Run it through scale-measure.sh (a 3840 x 2160 virtual desktop of its own).
 For every (scale, zoom) it prints the page's scale as drawn (measured at
@@ -108,6 +109,7 @@ def main():
     scales = [float(s) for s in opt("--scales", "1.25,1.5,1.75,2").split(",")]
     steps = int(opt("--steps", "6"))
     keep = opt("--keep", None)
+    canvas = opt("--canvas", "page")  # how the page draws the game (grunzel-server --canvas)
     env = dict(os.environ)
     if not env.get("DISPLAY"):
         print("no DISPLAY: run tools/scripts/scale-measure.sh")
@@ -133,44 +135,22 @@ def main():
         return subprocess.run(cmd, env=env, capture_output=True, text=True).stdout
 
     try:
-        server = start([os.path.join(build, "standin/server/grunzel-server"), "--seed", "5"],
+        server = start([os.path.join(build, "standin/server/grunzel-server"), "--seed", "5",
+                        "--canvas", canvas],
                        stdout=subprocess.PIPE, text=True)
         port = int(re.match(r"listening on 127\.0\.0\.1:(\d+)", server.stdout.readline()).group(1))
         base = "http://127.0.0.1:%d/games/grunzel" % port
         with urllib.request.urlopen(base + "/frame.png", timeout=10) as r:
             _, _, frame, _ = png_rgb(r.read())
-        print("%s, game picture %dx%d" % (browser, PAGE_W, PAGE_H))
+        print("%s, game picture %dx%d, canvas %s" % (browser, PAGE_W, PAGE_H, canvas))
         print("%-6s %-6s %-8s %-7s %-7s %-7s %s" % ("scale", "zoom", "drawn", "equal", "<=25", "<=80", ""))
         for scale in scales:
             profile = os.path.join(work, "%s-%g" % (browser, scale))
-            os.makedirs(profile)
-            if browser == "chromium":
-                p = start(["chromium", "--no-sandbox", "--test-type", "--disable-gpu", "--disable-quic",
-                           "--no-first-run", "--disable-background-networking", "--disable-component-update",
-                           "--disable-sync", "--user-data-dir=" + profile,
-                           "--force-device-scale-factor=%g" % scale, "--window-position=0,0",
-                           "--window-size=900,640", "--app=" + base],
-                          env=dict(env, TMPDIR=profile), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-                cls, zooms = "Chromium", CHROMIUM_ZOOMS
-            else:
-                os.makedirs(os.path.join(profile, "chrome"))
-                with open(os.path.join(profile, "user.js"), "w") as f:
-                    for k, v in [("browser.shell.checkDefaultBrowser", "false"),
-                                 ("browser.startup.homepage_override.mstone", '"ignore"'),
-                                 ("browser.aboutwelcome.enabled", "false"),
-                                 ("datareporting.policy.dataSubmissionEnabled", "false"),
-                                 ("toolkit.telemetry.reportingpolicy.firstRun", "false"),
-                                 ("app.update.auto", "false"),
-                                 ("browser.sessionstore.resume_from_crash", "false"),
-                                 ("layout.css.devPixelsPerPx", '"%g"' % scale),
-                                 ("toolkit.legacyUserProfileCustomizations.stylesheets", "true")]:
-                        f.write('user_pref("%s", %s);\n' % (k, v))
-                with open(os.path.join(profile, "chrome", "userChrome.css"), "w") as f:
-                    f.write("#navigator-toolbox { visibility: collapse !important; }\n")
-                p = start(["firefox-esr", "--new-instance", "--profile", profile, "-width",
-                           str(int(900 * scale)), "-height", str(int(640 * scale)), base],
-                          env=dict(env, TMPDIR=profile), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-                cls, zooms = "firefox", FIREFOX_ZOOMS
+            # browser.sh, run, becomes the browser: stopping it stops the browser.
+            p = start(["bash", os.path.join(os.path.dirname(os.path.abspath(__file__)), "browser.sh"), browser,
+                       base, profile, "0,0", "900,640", "%g" % scale],
+                      env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+            cls, zooms = ("Chromium", CHROMIUM_ZOOMS) if browser == "chromium" else ("firefox", FIREFOX_ZOOMS)
             wid = None
             for _ in range(300):
                 for w in run("xdotool", "search", "--onlyvisible", "--class", cls).split():

@@ -4,9 +4,8 @@
 #include <array>
 #include <cmath>
 #include <cstring>
-#include <map>
+#include <numeric>
 #include <string>
-#include <tuple>
 
 #include "game/pixels/cx_image.h"
 
@@ -34,24 +33,28 @@ constexpr int kMinEdges = 8;
 
 bool SamePixel(const std::uint8_t* a, const std::uint8_t* b) { return std::memcmp(a, b, 3) == 0; }
 
-// The one phase at which every screen position in `edges` (a pixel that
-// differs from the one before it) starts a run of the ratio, with most run
-// starts of a period seen among them (so that the edges show the pattern,
-// not just fail to contradict it). -1 when no phase or more than one fits.
+// What a tile's edges (pixels that differ from the one before them) say of
+// one ratio: kDenied when every phase puts an edge off a run start, kUnsure
+// when more than one phase fits or the edges show too little of the pattern
+// (most run starts of a period seen among them), else the one phase.
+constexpr int kDenied = -2;
+constexpr int kUnsure = -1;
 int UniquePhase(const std::vector<int>& edges, int num, int den) {
   std::array<bool, 64> seen{};
-  for (const int k : edges) seen[static_cast<std::size_t>((static_cast<std::int64_t>(k) * den) % num)] = true;
-  int found = -1;
+  int covered = 0;
+  for (const int k : edges) {
+    bool& s = seen[static_cast<std::size_t>((static_cast<std::int64_t>(k) * den) % num)];
+    covered += s ? 0 : 1;
+    s = true;
+  }
+  int found = kDenied;
   for (int t = 0; t < num; ++t) {
     bool fits = true;
-    int covered = 0;
     for (int r = 0; r < num && fits; ++r) {
-      if (!seen[static_cast<std::size_t>(r)]) continue;
-      if ((r + t) % num >= den) fits = false;
-      ++covered;
+      if (seen[static_cast<std::size_t>(r)] && (r + t) % num >= den) fits = false;
     }
     if (!fits) continue;
-    if (found != -1 || 4 * covered < 3 * den) return -1;
+    if (found != kDenied || 4 * covered < 3 * den) return kUnsure;
     found = t;
   }
   return found;
@@ -59,22 +62,22 @@ int UniquePhase(const std::vector<int>& edges, int num, int den) {
 
 }  // namespace
 
-int PageScale::PageIndex(int x, int phase) const {
-  return static_cast<int>(FloorDiv(static_cast<std::int64_t>(x) * den + phase, num));
+int PageScale::PageIndex(int x, int n, int d, int phase) {
+  return static_cast<int>(FloorDiv(static_cast<std::int64_t>(x) * d + phase, n));
 }
 
-int PageScale::RunStart(int u, int phase) const {
-  return static_cast<int>(CeilDiv(static_cast<std::int64_t>(u) * num - phase, den));
+int PageScale::RunStart(int u, int n, int d, int phase) {
+  return static_cast<int>(CeilDiv(static_cast<std::int64_t>(u) * n - phase, d));
 }
 
-int PageScale::RunMiddle(int u, int phase) const {
-  const std::int64_t first = RunStart(u, phase);
-  const std::int64_t last = RunStart(u + 1, phase) - 1;
+int PageScale::RunMiddle(int u, int n, int d, int phase) {
+  const std::int64_t first = RunStart(u, n, d, phase);
+  const std::int64_t last = RunStart(u + 1, n, d, phase) - 1;
   return static_cast<int>(FloorDiv(first + last, 2));
 }
 
-int PageScale::ScreenLength(int length) const {
-  return static_cast<int>(FloorDiv(2 * static_cast<std::int64_t>(length) * num + den, 2 * static_cast<std::int64_t>(den)));
+int PageScale::Length(int length, int n, int d) {
+  return static_cast<int>(FloorDiv(2 * static_cast<std::int64_t>(length) * n + d, 2 * static_cast<std::int64_t>(d)));
 }
 
 std::span<const PageScale> CandidateScales() { return kCandidates; }
@@ -114,7 +117,60 @@ BitmapPtr SampleToPage(const Bitmap& screen, const PageScale& scale) {
   return out;
 }
 
-ScaleFit FitPageScale(const Bitmap& screen, const Rect& area) {
+namespace {
+
+// One axis's ratio and phase, and how many edges it leaves off run starts.
+struct AxisFit {
+  int num = 1;
+  int den = 1;
+  int phase = 0;
+  std::int64_t misses = 0;
+};
+
+// The phase of ratio num/den (any size) that puts most of `edges` on run
+// starts: an edge k starts a run at phase t when (k * den + t) mod num < den,
+// so the starts of a phase are a window of den residues, summed by prefix.
+AxisFit BestPhase(const std::vector<int>& edges, int num, int den) {
+  const int g = std::gcd(num, den);
+  num /= g;
+  den /= g;
+  std::vector<std::int64_t> prefix(2 * static_cast<std::size_t>(num) + 1, 0);
+  {
+    std::vector<std::int64_t> count(static_cast<std::size_t>(num), 0);
+    for (const int k : edges) ++count[static_cast<std::size_t>((static_cast<std::int64_t>(k) * den) % num)];
+    for (std::size_t i = 0; i < 2 * static_cast<std::size_t>(num); ++i)
+      prefix[i + 1] = prefix[i] + count[i % static_cast<std::size_t>(num)];
+  }
+  const auto total = static_cast<std::int64_t>(edges.size());
+  AxisFit best{num, den, 0, total + 1};
+  for (int t = 0; t < num; ++t) {
+    // Residues r with (r + t) mod num < den: r in [num - t, num - t + den), cyclic.
+    const std::size_t from = static_cast<std::size_t>((num - t) % num);
+    const std::int64_t on = prefix[from + static_cast<std::size_t>(den)] - prefix[from];
+    if (total - on < best.misses) best = AxisFit{num, den, t, total - on};
+  }
+  return best;
+}
+
+// The exact ratio of one axis near `ratio`: the ratio itself, or the page's
+// length drawn to whole screen pixels (a browser that sizes the page so
+// repeats at length' / length), whichever leaves fewer edges off run starts.
+AxisFit RefineAxis(const std::vector<int>& edges, const PageScale& ratio, int pageLength) {
+  AxisFit best = BestPhase(edges, ratio.num, ratio.den);
+  if (pageLength <= 0 || best.misses == 0) return best;
+  const int drawn = static_cast<int>(FloorDiv(2 * static_cast<std::int64_t>(pageLength) * ratio.num + ratio.den,
+                                              2 * static_cast<std::int64_t>(ratio.den)));
+  for (int d = drawn - 1; d <= drawn + 1; ++d) {
+    if (d <= pageLength) continue;
+    const AxisFit f = BestPhase(edges, d, pageLength);
+    if (f.misses < best.misses) best = f;
+  }
+  return best;
+}
+
+}  // namespace
+
+ScaleFit FitPageScale(const Bitmap& screen, const Rect& area, int pageWidth, int pageHeight) {
   if (!IsWellFormedBitmap(screen) || screen.BitsPerPixel() != 24) return ScaleFit{};
   Rect a = area;
   if (a.right < a.left || a.bottom < a.top || (a.left == 0 && a.right == 0 && a.top == 0 && a.bottom == 0)) {
@@ -125,10 +181,13 @@ ScaleFit FitPageScale(const Bitmap& screen, const Rect& area) {
   a.right = std::min(a.right, screen.Width() - 1);
   a.bottom = std::min(a.bottom, screen.Height() - 1);
 
-  // Votes per (candidate, phase x, phase y).
-  std::map<std::tuple<std::size_t, int, int>, int> votes;
-  // Detailed tiles that no scale above 1:1 fits.
-  int oneToOne = 0;
+  // Per candidate, the tiles it fits (each at a phase of its own: a ratio
+  // slightly off a candidate drifts from tile to tile) and their edges.
+  std::array<int, kCandidates.size()> votes{};
+  std::array<std::vector<int>, kCandidates.size()> columnEdges;
+  std::array<std::vector<int>, kCandidates.size()> rowEdges;
+  // Per candidate, the detailed tiles that deny it (no phase fits).
+  std::array<int, kCandidates.size()> denied{};
   std::vector<int> columns;
   std::vector<int> rows;
   for (int y0 = a.top; y0 + kTile / 2 <= a.bottom; y0 += kTile) {
@@ -154,30 +213,35 @@ ScaleFit FitPageScale(const Bitmap& screen, const Rect& area) {
         if (std::memcmp(row, above, static_cast<std::size_t>(x1 - x0 + 1) * 3) != 0) rows.push_back(y);
       }
       if (static_cast<int>(rows.size()) < kMinEdges) continue;
-      bool fitsAny = false;
       for (std::size_t c = 0; c < kCandidates.size(); ++c) {
         const int tx = UniquePhase(columns, kCandidates[c].num, kCandidates[c].den);
-        if (tx < 0) continue;
-        const int ty = UniquePhase(rows, kCandidates[c].num, kCandidates[c].den);
-        if (ty < 0) continue;
-        ++votes[{c, tx, ty}];
-        fitsAny = true;
+        const int ty = tx == kDenied ? kDenied : UniquePhase(rows, kCandidates[c].num, kCandidates[c].den);
+        if (tx == kDenied || ty == kDenied) {
+          ++denied[c];
+          continue;
+        }
+        if (tx < 0 || ty < 0) continue;
+        ++votes[c];
+        columnEdges[c].insert(columnEdges[c].end(), columns.begin(), columns.end());
+        rowEdges[c].insert(rowEdges[c].end(), rows.begin(), rows.end());
       }
-      if (!fitsAny) ++oneToOne;
     }
   }
-  PageScale best = kUnitScale;
-  int bestVotes = 0;
-  std::size_t bestIndex = kCandidates.size();
-  for (const auto& [key, count] : votes) {
-    const auto& [c, tx, ty] = key;
-    if (count > bestVotes || (count == bestVotes && c < bestIndex)) {
-      bestVotes = count;
-      bestIndex = c;
-      best = PageScale{kCandidates[c].num, kCandidates[c].den, tx, ty};
-    }
+  // Largest first: a tie goes to the larger scale.
+  std::size_t best = 0;
+  for (std::size_t c = 1; c < kCandidates.size(); ++c)
+    if (votes[c] > votes[best]) best = c;
+  if (votes[best] == 0) return ScaleFit{kUnitScale, 0, denied[best]};
+  // The phases (and, where the page was sized to whole pixels, the exact
+  // ratios) that hold across all those tiles at once.
+  const AxisFit x = RefineAxis(columnEdges[best], kCandidates[best], pageWidth);
+  const AxisFit y = RefineAxis(rowEdges[best], kCandidates[best], pageHeight);
+  PageScale scale{x.num, x.den, x.phase, y.phase};
+  if (y.num != x.num || y.den != x.den) {
+    scale.numY = y.num;
+    scale.denY = y.den;
   }
-  return ScaleFit{best, bestVotes, oneToOne};
+  return ScaleFit{scale, votes[best], denied[best]};
 }
 
 }  // namespace trufflo

@@ -25,35 +25,46 @@
 namespace trufflo {
 
 struct PageScale {
-  /// Screen pixels per page pixel, num / den, in lowest terms.
+  /// Screen pixels per page pixel across, num / den, in lowest terms.
   int num = 1;
   int den = 1;
-  /// Where the repetition starts, 0 <= phase < num, per axis.
+  /// Where the repetition starts, 0 <= phase < the axis's num.
   int phaseX = 0;
   int phaseY = 0;
+  /// The ratio down the page where it differs from the one across (0: the
+  /// same). A browser that sizes the page to whole screen pixels, as
+  /// Firefox does at 175 % (848 x 600 drawn as 1496 x 1059), repeats pixels
+  /// at each axis's own ratio.
+  int numY = 0;
+  int denY = 0;
 
-  bool IsOne() const { return num == den; }
+  int NumY() const { return numY != 0 ? numY : num; }
+  int DenY() const { return numY != 0 ? denY : den; }
+  bool IsOne() const { return num == den && NumY() == DenY(); }
   double Factor() const { return static_cast<double>(num) / den; }
   friend bool operator==(const PageScale&, const PageScale&) = default;
 
   /// The page-space coordinate of screen (window) coordinate `x`.
-  int ToPageX(int x) const { return PageIndex(x, phaseX); }
-  int ToPageY(int y) const { return PageIndex(y, phaseY); }
+  int ToPageX(int x) const { return PageIndex(x, num, den, phaseX); }
+  int ToPageY(int y) const { return PageIndex(y, NumY(), DenY(), phaseY); }
   /// The middle screen (window) pixel of the run that shows page-space
   /// coordinate `u`: a click there lands on exactly that page pixel.
-  int ToScreenX(int u) const { return RunMiddle(u, phaseX); }
-  int ToScreenY(int u) const { return RunMiddle(u, phaseY); }
+  int ToScreenX(int u) const { return RunMiddle(u, num, den, phaseX); }
+  int ToScreenY(int u) const { return RunMiddle(u, NumY(), DenY(), phaseY); }
   Point ToScreen(Point p) const { return Point{ToScreenX(p.x), ToScreenY(p.y)}; }
   /// The first screen pixel showing page-space coordinate `u`.
-  int RunStartX(int u) const { return RunStart(u, phaseX); }
-  int RunStartY(int u) const { return RunStart(u, phaseY); }
-  /// Screen pixels that `length` page pixels take up (rounded to the nearest).
-  int ScreenLength(int length) const;
+  int RunStartX(int u) const { return RunStart(u, num, den, phaseX); }
+  int RunStartY(int u) const { return RunStart(u, NumY(), DenY(), phaseY); }
+  /// Screen pixels that `length` page pixels take up across and down
+  /// (rounded to the nearest).
+  int ScreenWidth(int length) const { return Length(length, num, den); }
+  int ScreenHeight(int length) const { return Length(length, NumY(), DenY()); }
 
  private:
-  int PageIndex(int x, int phase) const;
-  int RunStart(int u, int phase) const;
-  int RunMiddle(int u, int phase) const;
+  static int PageIndex(int x, int n, int d, int phase);
+  static int RunStart(int u, int n, int d, int phase);
+  static int RunMiddle(int u, int n, int d, int phase);
+  static int Length(int length, int n, int d);
 };
 
 /// The 1:1 scale.
@@ -77,7 +88,8 @@ BitmapPtr SampleToPage(const Bitmap& screen, const PageScale& scale);
 struct ScaleFit {
   /// The scale (with phases) most tiles agree on; kUnitScale when none.
   PageScale scale;
-  /// Tiles with detail that this scale fits, and that no scale above 1:1 fits.
+  /// Tiles with detail that this scale fits, and that deny it (their
+  /// pixels differ where a run of it goes on, at every phase).
   int votes = 0;
   int oneToOne = 0;
 
@@ -92,7 +104,9 @@ struct ScaleFit {
 /// Looks at how a capture repeats its pixels, in tiles, so that a browser's
 /// bars, frames and scroll bars drawn at the screen's own pixels do not hide
 /// the page's scale. `area` limits the search (capture coordinates,
-/// inclusive; an empty rectangle means the whole capture).
-ScaleFit FitPageScale(const Bitmap& screen, const Rect& area);
+/// inclusive; an empty rectangle means the whole capture). Given the page's
+/// size, a page drawn to whole screen pixels (its own ratio per axis) is
+/// told apart from the nominal scale.
+ScaleFit FitPageScale(const Bitmap& screen, const Rect& area, int pageWidth = 0, int pageHeight = 0);
 
 }  // namespace trufflo

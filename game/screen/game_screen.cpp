@@ -190,8 +190,8 @@ bool GameScreen::FindPageArea(const LocateState& state, PageArea& page) {
     fromHomeIcon = true;
   }
   const PageScale& scale = SnapshotScale();
-  page.wantedWidth = scale.ScreenLength(kGamePageWidth);
-  page.wantedHeight = scale.ScreenLength(kGamePageHeight);
+  page.wantedWidth = scale.ScreenWidth(kGamePageWidth);
+  page.wantedHeight = scale.ScreenHeight(kGamePageHeight);
   page.barsUnknown = false;
   if (fromHomeIcon) {
     if (state.homeIconKnown)
@@ -246,7 +246,7 @@ bool GameScreen::MakeRoomForGame(LocateState& state, const PageArea& page) {
   // The page area grows to the game page (and, where the browser's bars are
   // not known yet, by room for them); the frame and bars keep their size.
   const int areaHeight =
-      page.barsUnknown ? SnapshotScale().ScreenLength(kGamePageHeight + kUnknownBarsHeight) : page.wantedHeight;
+      page.barsUnknown ? SnapshotScale().ScreenHeight(kGamePageHeight + kUnknownBarsHeight) : page.wantedHeight;
   const int newW = W + std::max(0, page.wantedWidth - w);
   const int newH = H + std::max(0, areaHeight - h);
   Rect screen;
@@ -352,23 +352,44 @@ void GameScreen::TakePageScale(const PageScale& scale) {
   LogLine("screen", [&] {
     if (scale.IsOne()) return std::string("searching the game drawn at 1:1");
     return "the window's pixels repeat as a page drawn at " + ScaleText(scale) + " (" + std::to_string(scale.num) +
-           " screen pixels for " + std::to_string(scale.den) + " page pixels, phase " + std::to_string(scale.phaseX) +
-           "," + std::to_string(scale.phaseY) + "): searching the game at that scale";
+           " screen pixels for " + std::to_string(scale.den) + " page pixels across, " + std::to_string(scale.NumY()) +
+           " for " + std::to_string(scale.DenY()) + " down, phase " + std::to_string(scale.phaseX) + "," +
+           std::to_string(scale.phaseY) + "): searching the game at that scale";
   });
 }
 
-bool GameScreen::ScaledAround(Point m) const {
+Rect GameScreen::VisiblePart() const {
+  // Off the screen the capture is black, and its edge where the screen ends
+  // falls anywhere in a run of repeated pixels.
+  WindowSystem& windows = platform_.GetWindows();
+  Rect outer;
+  Rect screen;
+  if (!windows.OuterRect(gameWindow_, outer) || !windows.OuterRect(windows.DesktopWindow(), screen)) return Rect{};
+  return Rect{std::max(outer.left, screen.left) - outer.left, std::max(outer.top, screen.top) - outer.top,
+              std::min(outer.right, screen.right) - outer.left - 1, std::min(outer.bottom, screen.bottom) - outer.top - 1};
+}
+
+bool GameScreen::DrawnAsSeen(Point m) const {
   const Bitmap* screen = ScreenSnapshot();
-  if (screen == nullptr) return false;
-  const Rect area{m.x - kScaleCheckReach, m.y - kScaleCheckReach, m.x + kScaleCheckReach, m.y + kScaleCheckReach};
-  const ScaleFit fit = FitPageScale(*screen, area);
-  if (!fit.Holds()) return false;
-  const PageScale& found = fit.scale;
+  if (screen == nullptr) return true;
+  const PageScale& seen = SnapshotScale();
+  const Point at = seen.ToScreen(m);
+  const Rect visible = VisiblePart();
+  const Rect area{std::max(at.x - kScaleCheckReach, visible.left), std::max(at.y - kScaleCheckReach, visible.top),
+                  std::min(at.x + kScaleCheckReach, visible.right), std::min(at.y + kScaleCheckReach, visible.bottom)};
+  const ScaleFit fit = FitPageScale(*screen, area, kGamePageWidth, kGamePageHeight);
+  // The tiles around the find have the say: at 1:1 a majority of them must
+  // not repeat; at a scale, it is refused only where several tiles deny it
+  // and hardly any repeat (a page's flat parts say nothing either way).
+  const bool repeats = seen.IsOne() ? fit.Holds() : !(fit.oneToOne >= 2 && fit.votes < 2 && fit.votes < fit.oneToOne);
+  if (repeats != seen.IsOne()) return true;
   LogLine("screen", [&] {
-    return "an anchor matched at " + std::to_string(m.x) + "," + std::to_string(m.y) +
-           " at 1:1, but the pixels around it repeat as at " + ScaleText(found) + ": not taken";
+    return "an anchor matched at " + std::to_string(at.x) + "," + std::to_string(at.y) + " at " +
+           (seen.IsOne() ? std::string("1:1") : ScaleText(seen)) + ", but the pixels around it repeat as at " +
+           (repeats ? ScaleText(fit.scale) : std::string("1:1")) + " (" + std::to_string(fit.votes) + " tiles for " +
+           ScaleText(fit.scale) + ", " + std::to_string(fit.oneToOne) + " against): not taken";
   });
-  return true;
+  return false;
 }
 
 int GameScreen::SearchAnchors(LocateState& state, const Rect& region, int width) {
@@ -468,7 +489,7 @@ bool GameScreen::LocateGameStep() {
   // A game not located may be drawn at another scale than the last one:
   // the capture's repetition tells which, before anything is searched.
   if (!state.located && ScreenSnapshot() != nullptr) {
-    const ScaleFit fit = FitPageScale(*ScreenSnapshot(), Rect{});
+    const ScaleFit fit = FitPageScale(*ScreenSnapshot(), VisiblePart(), kGamePageWidth, kGamePageHeight);
     TakePageScale(fit.Suggests() ? fit.scale : kUnitScale);
   }
   const bool scaled = !SnapshotScale().IsOne();
@@ -499,6 +520,10 @@ bool GameScreen::LocateGameStep() {
   }
 
   int kind = SearchAnchors(state, region, W);
+  // A new find counts only where the pixels around it repeat as at the
+  // scale it was found at: smooth anchors also match a page drawn a little
+  // larger or smaller.
+  if (kind != 0 && scaled && !state.located && !DrawnAsSeen(state.lastMatch)) kind = 0;
   if (kind == 0 && scaled && !state.located) {
     // Not at the scale the repetition suggested: searched as drawn 1:1.
     TakePageScale(kUnitScale);
@@ -506,10 +531,7 @@ bool GameScreen::LocateGameStep() {
     kind = SearchAnchors(state, PhaseRegion(state.searchPhase, W, H, state.lastMatch), W);
   }
   SetMatchTolerance(0);
-  if (kind != 0 && !state.located && SnapshotScale().IsOne() && ScaledAround(state.lastMatch)) {
-    // A smooth anchor matched on a page drawn larger: its pixels repeat.
-    kind = 0;
-  }
+  if (kind != 0 && !state.located && SnapshotScale().IsOne() && !DrawnAsSeen(state.lastMatch)) kind = 0;
   if (kind == 0) {
     origin_ = Point{0, 0};
     state.located = false;

@@ -257,9 +257,13 @@ class GameScreen {
   int SearchAnchors(LocateState& state, const Rect& region, int width);
   /// Sees the frame snapshot at `scale` from now on, telling the log of a change.
   void TakePageScale(const PageScale& scale);
-  /// Whether the capture's pixels around `m` (1:1 window coordinates) repeat
-  /// as a page drawn larger does.
-  bool ScaledAround(Point m) const;
+  /// Whether the capture's pixels around a new find at `m` (window
+  /// coordinates at the snapshot's scale) repeat as at that scale: as a page
+  /// drawn larger where the scale is above 1:1, not so at 1:1.
+  bool DrawnAsSeen(Point m) const;
+  /// The part of the game window's capture that the screen shows (capture
+  /// coordinates, inclusive); empty when the window or screen is unknown.
+  Rect VisiblePart() const;
   /// Whether a play-again panel anchored at `m` shows its dark band and orange frame.
   bool PanelConfirmed(Point m);
   /// Searches `ids` in turn in the control rectangle at `tolerance`; true with the centre of the first found.

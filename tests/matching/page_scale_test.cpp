@@ -82,7 +82,7 @@ TEST(PageScaleTest, EveryPagePixelMapsToTheMiddleOfItsOwnRun) {
   }
   EXPECT_EQ(ScaleText(PageScale{3, 2}), "150 %");
   EXPECT_EQ(ScaleText(PageScale{30, 17}), "176.5 %");
-  EXPECT_EQ((PageScale{5, 4}).ScreenLength(848), 1060);
+  EXPECT_EQ((PageScale{5, 4}).ScreenWidth(848), 1060);
 }
 
 TEST(PageScaleTest, ACaptureTurnsBackIntoThePageAndTheScaleIsReadOffIt) {

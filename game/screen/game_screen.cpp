@@ -1,6 +1,7 @@
 #include "game/screen/game_screen.h"
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 
 #include "game/pixels/matching.h"
@@ -382,7 +383,10 @@ bool GameScreen::DrawnAsSeen(Point m) const {
   // not repeat; at a scale, it is refused only where several tiles deny it
   // and hardly any repeat (a page's flat parts say nothing either way).
   const bool repeats = seen.IsOne() ? fit.Holds() : !(fit.oneToOne >= 2 && fit.votes < 2 && fit.votes < fit.oneToOne);
-  if (repeats != seen.IsOne()) return true;
+  // Nor may they agree on another scale (the page drawn anew at a zoom just
+  // reset, read at the old one).
+  const bool otherScale = !seen.IsOne() && fit.votes >= 2 && std::abs(fit.scale.Factor() - seen.Factor()) > 0.02;
+  if (repeats != seen.IsOne() && !otherScale) return true;
   LogLine("screen", [&] {
     return "an anchor matched at " + std::to_string(at.x) + "," + std::to_string(at.y) + " at " +
            (seen.IsOne() ? std::string("1:1") : ScaleText(seen)) + ", but the pixels around it repeat as at " +
@@ -519,6 +523,7 @@ bool GameScreen::LocateGameStep() {
     }
   }
 
+  const Point matchBefore = state.lastMatch;
   int kind = SearchAnchors(state, region, W);
   // A new find counts only where the pixels around it repeat as at the
   // scale it was found at: smooth anchors also match a page drawn a little
@@ -532,6 +537,11 @@ bool GameScreen::LocateGameStep() {
   }
   SetMatchTolerance(0);
   if (kind != 0 && !state.located && SnapshotScale().IsOne() && !DrawnAsSeen(state.lastMatch)) kind = 0;
+  // A located game whose anchor moved: the page scrolled, or was drawn anew
+  // at another scale, where a smooth anchor still matches near its old
+  // place. Checked as a new find; lost, it is searched at the scale the
+  // capture shows.
+  if (kind != 0 && state.located && state.lastMatch != matchBefore && !DrawnAsSeen(state.lastMatch)) kind = 0;
   if (kind == 0) {
     origin_ = Point{0, 0};
     state.located = false;

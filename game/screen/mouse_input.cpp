@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "game/pixels/matching.h"
 #include "game/screen/game_screen.h"
 #include "game/screen/window_finder.h"
 #include "platform/log.h"
@@ -78,6 +79,20 @@ ClickOutcome ClickInRect(Platform& platform, WindowId window, int l, int t, int 
   // Button 0 is always the user's primary button.
   if (button != kMiddleButton && input.ButtonsSwapped())
     button = button == kPrimaryButton ? kSecondaryButton : kPrimaryButton;
+  if (!SnapshotScale().IsOne()) {
+    // On a scaled display the browser turns a click's screen pixel into a
+    // page pixel by its own rounding, which can name the neighbour of the
+    // page pixel the screen shows there: the rectangle's edge pixels, which
+    // could then fall outside the control, are left out.
+    if (r - l > 2) {
+      ++l;
+      --r;
+    }
+    if (b - t > 2) {
+      ++t;
+      --b;
+    }
+  }
   const int x = l + RandomBelow(random, r - l);
   const int y = t + RandomBelow(random, b - t);
   WindowSystem& windows = platform.GetWindows();

@@ -18,6 +18,10 @@ std::int64_t FloorDiv(std::int64_t a, std::int64_t b) {
   return (a % b != 0 && ((a < 0) != (b < 0))) ? q - 1 : q;
 }
 std::int64_t CeilDiv(std::int64_t a, std::int64_t b) { return -FloorDiv(-a, b); }
+// length x n / d rounded to the nearest (halves up).
+int RoundedLength(int length, int n, int d) {
+  return static_cast<int>(FloorDiv(2 * static_cast<std::int64_t>(length) * n + d, 2 * static_cast<std::int64_t>(d)));
+}
 
 constexpr PageScale Ratio(int num, int den) { return PageScale{num, den, 0, 0}; }
 
@@ -76,9 +80,7 @@ int PageScale::RunMiddle(int u, int n, int d, int phase) {
   return static_cast<int>(FloorDiv(first + last, 2));
 }
 
-int PageScale::Length(int length, int n, int d) {
-  return static_cast<int>(FloorDiv(2 * static_cast<std::int64_t>(length) * n + d, 2 * static_cast<std::int64_t>(d)));
-}
+int PageScale::Length(int length, int n, int d) { return RoundedLength(length, n, d); }
 
 std::span<const PageScale> CandidateScales() { return kCandidates; }
 
@@ -158,8 +160,7 @@ AxisFit BestPhase(const std::vector<int>& edges, int num, int den) {
 AxisFit RefineAxis(const std::vector<int>& edges, const PageScale& ratio, int pageLength) {
   AxisFit best = BestPhase(edges, ratio.num, ratio.den);
   if (pageLength <= 0 || best.misses == 0) return best;
-  const int drawn = static_cast<int>(FloorDiv(2 * static_cast<std::int64_t>(pageLength) * ratio.num + ratio.den,
-                                              2 * static_cast<std::int64_t>(ratio.den)));
+  const int drawn = RoundedLength(pageLength, ratio.num, ratio.den);
   for (int d = drawn - 1; d <= drawn + 1; ++d) {
     if (d <= pageLength) continue;
     const AxisFit f = BestPhase(edges, d, pageLength);

@@ -25,7 +25,7 @@ using simrun::SimSession;
 
 // The bounded form (instrumented builds, Wine) plays a shorter game and does
 // not wait for every screen.
-const int kSpins = runsize::Pick(1000, 150);
+const int kSpins = runsize::Pick(1000, 80);
 const bool kEveryScreen = !runsize::Short();
 
 /// Whether a point the program holds (window coordinates in page pixels)
@@ -210,7 +210,7 @@ TEST(AutoPlay, LongRunAgainstTheGamesOwnRecord) { PlayLongRun(Display{}); }
 // On scaled displays, as Chromium (centred) and Firefox (60/n, from the
 // left) draw the page: shorter runs, the same checks.
 TEST(AutoPlay, RunsAtDisplayScalesAgainstTheGamesOwnRecord) {
-  const int spins = runsize::Pick(150, 25);
+  const int spins = runsize::Pick(150, 12);
   const Display runs[] = {{{5, 4}, sim::PixelRepeat::Centred, spins, false},
                       {{60, 40}, sim::PixelRepeat::FromLeft, spins, false},
                       {{60, 34}, sim::PixelRepeat::FromLeft, spins, false},

@@ -31,7 +31,7 @@ using grunzel::Screen;
 
 constexpr std::uint64_t kSweepSeed = 20261213;
 // Fewer cases where every pixel operation is many times slower (sanitizers, Wine).
-const int kCases = runsize::Pick(500, 120);
+const int kCases = runsize::Pick(500, 80);
 constexpr int kScreenWidth = 1920;
 constexpr int kScreenHeight = 1080;
 

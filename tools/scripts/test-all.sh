@@ -14,6 +14,12 @@ source tools/scripts/deps.sh
 ensure_packages "${trufflo_build_packages[@]}" "${trufflo_desktop_packages[@]}" "${trufflo_script_check_packages[@]}"
 
 jobs=$(nproc)
+# Every build goes through ccache: a run after another of the same sources (a
+# second run, a run after a build by hand) compiles only what changed. Paths
+# are taken relative to the project's root, so clones in other folders share
+# the objects. The launchers reach each stage's first configure.
+export CMAKE_C_COMPILER_LAUNCHER=ccache CMAKE_CXX_COMPILER_LAUNCHER=ccache
+export CCACHE_BASEDIR=$root CCACHE_NOHASHDIR=true
 browser_tests=
 fuzz_seconds=${TRUFFLO_FUZZ_SECONDS:-5}
 stages=("$@")
@@ -37,6 +43,15 @@ run_suite() {
   local dir=$1; shift
   cmake --build "$dir" -j "$jobs"
   ctest --test-dir "$dir" --output-on-failure -j "$jobs" --timeout 600 "$@"
+}
+
+run_start=$SECONDS
+stage_start=$SECONDS
+stage_times=()
+# stage_done NAME: notes how long NAME took since the last note.
+stage_done() {
+  stage_times+=("$1 $((SECONDS - stage_start)) s")
+  stage_start=$SECONDS
 }
 
 for stage in "${stages[@]}"; do
@@ -87,12 +102,15 @@ for stage in "${stages[@]}"; do
     *)
       echo "unknown stage: $stage" >&2; exit 2 ;;
   esac
+  stage_done "$stage"
 done
 if [ -n "${browser_tests:-}" ]; then
   echo "=== plain: the real browsers' tests ==="
   status=0
   wait "$browser_tests" || status=$?
   cat build/ci-plain/browser-tests.log
+  stage_done "browsers (after the stages)"
   [ $status -eq 0 ] || exit $status
 fi
+printf 'time: %s\n' "${stage_times[@]}" "total $((SECONDS - run_start)) s"
 echo "All test stages passed: ${stages[*]}"

@@ -1,6 +1,8 @@
 // What one look at the game costs: a reading cycle on a located slot screen,
 // a cold locate that goes through all six search phases, and reading one
-// number.
+// number. The simulated screen hands out a copy of its last capture while
+// nothing on it changed, so a cycle's capture costs one copy of the window's
+// pixels, about what a shared-memory capture from an X server costs.
 #include <benchmark/benchmark.h>
 
 #include <string>

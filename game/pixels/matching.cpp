@@ -28,8 +28,9 @@ struct PixelState {
 };
 
 void ResamplePageSnapshot(PixelState& state) {
-  state.pageSnapshot.reset();
-  if (state.screenSnapshot && !state.scale.IsOne()) state.pageSnapshot = SampleToPage(*state.screenSnapshot, state.scale);
+  BitmapPtr previous = std::move(state.pageSnapshot);
+  if (state.screenSnapshot && !state.scale.IsOne())
+    state.pageSnapshot = SampleToPage(*state.screenSnapshot, state.scale, std::move(previous));
 }
 
 PixelState& State() {

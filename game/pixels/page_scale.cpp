@@ -93,28 +93,40 @@ std::string ScaleText(const PageScale& scale) {
   return text + " %";
 }
 
-BitmapPtr SampleToPage(const Bitmap& screen, const PageScale& scale) {
+BitmapPtr SampleToPage(const Bitmap& screen, const PageScale& scale, BitmapPtr reuse) {
   if (!IsWellFormedBitmap(screen) || screen.BitsPerPixel() != 24) return nullptr;
   const int w = screen.Width();
   const int h = screen.Height();
   const int pw = scale.ToPageX(w - 1) + 1;
   const int ph = scale.ToPageY(h - 1) + 1;
-  BitmapPtr out = Bitmap::Create(pw, ph, 24);
+  const bool fits = reuse && reuse->Width() == pw && reuse->Height() == ph && reuse->BitsPerPixel() == 24;
+  BitmapPtr out = fits ? std::move(reuse) : Bitmap::Create(pw, ph, 24);
   if (!out) return nullptr;
   // The screen column and row each page pixel is taken from, kept inside
   // the capture where a run is cut by its edge.
-  std::vector<int> columns(static_cast<std::size_t>(pw));
+  // (As byte offsets into a row: this loop runs once per page pixel of
+  // every capture while the game is located.)
+  std::vector<std::size_t> columns(static_cast<std::size_t>(pw));
   for (int u = 0; u < pw; ++u) {
     columns[static_cast<std::size_t>(u)] =
-        std::clamp(scale.ToScreenX(u), std::max(0, scale.RunStartX(u)), w - 1);
+        static_cast<std::size_t>(std::clamp(scale.ToScreenX(u), std::max(0, scale.RunStartX(u)), w - 1)) * 3;
   }
+  // Pixels are moved four bytes at a time (the fourth is overwritten by the
+  // next pixel), except where a read would pass the end of a screen row or a
+  // write the end of the page row: columns only grow, so those are the last.
+  const std::size_t rowBytes = static_cast<std::size_t>(w) * 3;
+  std::size_t wide = 0;
+  while (wide + 1 < columns.size() && columns[wide] + 4 <= rowBytes) ++wide;
   for (int v = 0; v < ph; ++v) {
     const int y = std::clamp(scale.ToScreenY(v), std::max(0, scale.RunStartY(v)), h - 1);
-    const std::uint8_t* src = screen.TopRow(y);
-    std::uint8_t* dst = out->TopRow(v);
-    for (int u = 0; u < pw; ++u) {
-      std::memcpy(dst + static_cast<std::size_t>(u) * 3, src + static_cast<std::size_t>(columns[static_cast<std::size_t>(u)]) * 3, 3);
+    const std::uint8_t* __restrict src = screen.TopRow(y);
+    std::uint8_t* __restrict dst = out->TopRow(v);
+    for (std::size_t i = 0; i < wide; ++i) {
+      std::uint32_t pixel;
+      std::memcpy(&pixel, src + columns[i], 4);
+      std::memcpy(dst + i * 3, &pixel, 4);
     }
+    for (std::size_t i = wide; i < columns.size(); ++i) std::memcpy(dst + i * 3, src + columns[i], 3);
   }
   return out;
 }

@@ -81,8 +81,10 @@ std::string ScaleText(const PageScale& scale);
 /// The picture of page pixels that a screen capture of the game window
 /// shows: page-space pixel (u, v) is the middle screen pixel of its run.
 /// The result is ToPageX(width - 1) + 1 by ToPageY(height - 1) + 1 pixels.
-/// Null for a null or malformed capture; at 1:1 a copy.
-BitmapPtr SampleToPage(const Bitmap& screen, const PageScale& scale);
+/// Null for a null or malformed capture; at 1:1 a copy. `reuse`, a picture
+/// of the result's size, is written over instead of a new one (the located
+/// game is captured at the same size again and again).
+BitmapPtr SampleToPage(const Bitmap& screen, const PageScale& scale, BitmapPtr reuse = nullptr);
 
 /// What a capture's repetition says of its scale.
 struct ScaleFit {

@@ -127,6 +127,7 @@ const SimDesktop::Node* SimDesktop::Find(WindowId w) const {
 }
 
 SimDesktop::Node* SimDesktop::Find(WindowId w) {
+  ++changes_;  // asked for to change it (or by a caller that may)
   auto it = nodes_.find(w);
   return it == nodes_.end() ? nullptr : &it->second;
 }
@@ -408,6 +409,7 @@ WindowId SimDesktop::WindowAtPoint(Point p) const {
 void SimDesktop::Activate(WindowId topLevel) {
   Raise(topLevel);
   foreground_ = topLevel;
+  ++changes_;  // the title bars' colours
 }
 
 bool SimDesktop::SetForegroundWindow(WindowId w) {
@@ -422,6 +424,7 @@ bool SimDesktop::SetForegroundWindow(WindowId w) {
 void SimDesktop::PassForegroundFrom(WindowId w) {
   if (foreground_ != w) return;
   foreground_ = kNoWindow;
+  ++changes_;
   for (WindowId t : Find(kDesktopId)->children) {
     if (t != w && Shown(*Find(t))) {
       foreground_ = t;
@@ -537,10 +540,19 @@ void SimDesktop::ComposeWindow(WindowId w, const Rect& parentClip, Bitmap& out, 
   for (auto it = n.children.rbegin(); it != n.children.rend(); ++it) ComposeWindow(*it, clip, out, outAt);
 }
 
+bool SimDesktop::AnyPainter() const {
+  return std::any_of(nodes_.begin(), nodes_.end(), [](const auto& n) { return static_cast<bool>(n.second.painter); });
+}
+
 BitmapPtr SimDesktop::CaptureScreen(const Rect& r) const {
   const std::int64_t w = static_cast<std::int64_t>(r.right) - r.left + 1;
   const std::int64_t h = static_cast<std::int64_t>(r.bottom) - r.top + 1;
   if (w < 1 || h < 1 || w > INT32_MAX || h > INT32_MAX) return nullptr;
+  const bool repeat = lastCapture_.rect == r && lastCapture_.changes == changes_ && !AnyPainter();
+  if (repeat && lastCapture_.picture) return lastCapture_.picture->Clone();
+  if (!repeat) {
+    lastCapture_ = CaptureCache{r, changes_, nullptr};
+  }
   auto out = Bitmap::Create(static_cast<int>(w), static_cast<int>(h), 24);  // black
   if (!out) return nullptr;
   // The part of the screen inside the rectangle; the rest stays black.
@@ -548,6 +560,7 @@ BitmapPtr SimDesktop::CaptureScreen(const Rect& r) const {
                       static_cast<int>(std::min<std::int64_t>(std::int64_t{r.right} + 1, width_)),
                       static_cast<int>(std::min<std::int64_t>(std::int64_t{r.bottom} + 1, height_))};
   if (!IsEmpty(onScreen)) ComposeWindow(kDesktopId, onScreen, *out, Point{r.left, r.top});
+  if (repeat) lastCapture_.picture = out->Clone();
   return out;
 }
 
@@ -598,6 +611,7 @@ void SimDesktop::DeliverMouse(EventKind kind, MouseButton logical, bool injected
       Activate(top);
     else
       foreground_ = kNoWindow;
+    ++changes_;
   }
   InputEvent e;
   e.kind = kind;

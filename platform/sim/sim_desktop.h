@@ -394,6 +394,20 @@ class SimDesktop {
   WindowId nextId_ = kDesktopId + 2;
   WindowId foreground_ = kNoWindow;
   bool foregroundRefused_ = false;
+  /// Counts changes to what the screen shows: every path that changes a
+  /// window goes through the non-const Find() (or sets the foreground).
+  std::uint64_t changes_ = 0;
+  /// The last capture, kept once the same rectangle was asked for twice with
+  /// nothing changed between: then a capture costs one copy, as on a real
+  /// screen, instead of drawing every window again. Windows with a painter
+  /// are drawn at every capture and turn this off.
+  struct CaptureCache {
+    Rect rect;
+    std::uint64_t changes = ~std::uint64_t{0};
+    BitmapPtr picture;
+  };
+  mutable CaptureCache lastCapture_;
+  bool AnyPainter() const;
 
   Point cursor_;
   bool swapped_ = false;

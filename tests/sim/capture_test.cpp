@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <string>
 #include <vector>
@@ -71,6 +72,47 @@ TEST(SimCapture, WindowRegionIsPixelExactAndShowsWhatOverlapsIt) {
   shot = d.CaptureWindow(game);
   ASSERT_TRUE(shot);
   EXPECT_EQ(shot->GetPixel(350, 250), Pattern(350, 250));
+}
+
+// Repeated captures of one area are served from the last one while nothing
+// changed; every kind of change shows at the next capture.
+TEST(SimCapture, RepeatedCapturesShowEveryChange) {
+  SimDesktop d;
+  const WindowId game = AddPlain(d, Rect{100, 100, 500, 400}, 0);
+  d.SetContent(game, *PatternPicture(400, 300));
+  WindowSpec framedSpec;
+  framedSpec.className = "Framed";
+  framedSpec.rect = Rect{600, 100, 900, 300};
+  const WindowId framed = d.AddWindow(framedSpec);
+  const Rect area{0, 0, 999, 699};
+  const Point title{700, 100 + framedSpec.decoration.border.top + 2};
+  const auto at = [&](Point p) {
+    const BitmapPtr shot = d.CaptureScreen(area);
+    return shot ? shot->GetPixel(p.x, p.y) : Colour{};
+  };
+  const struct {
+    const char* change;
+    std::function<void()> make;
+    Point where;
+    std::function<Colour()> want;
+  } cases[] = {
+      {"content", [&] { d.SetContent(game, *Bitmap::Create(400, 300, 24)); }, Point{150, 150}, [] { return Colour{0}; }},
+      {"moved", [&] { d.MoveWindow(game, Point{120, 100}); }, Point{110, 150}, [] { return SimDesktop::kDesktopColour; }},
+      {"hidden", [&] { d.Hide(game); }, Point{150, 150}, [] { return SimDesktop::kDesktopColour; }},
+      {"shown", [&] { d.Show(game); }, Point{150, 150}, [] { return Colour{0}; }},
+      {"user's click on the desktop", [&] { d.UserClick(Point{50, 650}); }, title,
+       [] { return SimDesktop::kInactiveTitleColour; }},
+      {"activated", [&] { d.SetForegroundWindow(framed); }, title, [] { return SimDesktop::kActiveTitleColour; }},
+      {"removed", [&] { d.RemoveWindow(framed); }, title, [] { return SimDesktop::kDesktopColour; }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.change);
+    at(c.where);
+    at(c.where);  // now served from the last capture
+    c.make();
+    EXPECT_EQ(at(c.where), c.want());
+    EXPECT_EQ(at(c.where), c.want());
+  }
 }
 
 TEST(SimCapture, OffScreenHiddenMinimisedAndClippedAreas) {

@@ -17,6 +17,7 @@ constexpr const char* kMonitoring = "Monitoring game...";
 constexpr const char* kNotResponding = "Game not responding";
 constexpr const char* kPausedForUser = "Paused: mouse in use";
 constexpr const char* kBrowserTooSmall = "Browser window too small";
+constexpr const char* kScreenUnreadable = "Cannot read the screen";
 
 bool OffersNextGame(const BoardString& board) {
   // The play-again button (9) or the spin button (6) is showing.
@@ -215,6 +216,8 @@ void PlayController::MonitorTick() {
       window_.SetStatusText(kStatusLineField, kGameNotFound, true);
     } else if (screen_.IsBrowserTooSmall()) {
       window_.SetStatusText(kStatusLineField, kBrowserTooSmall, true);
+    } else if (!screen_.ScreenUnreadable().empty()) {
+      window_.SetStatusText(kStatusLineField, kScreenUnreadable, true);
     } else if (!screen_.IsGameValid()) {
       window_.SetStatusText(kStatusLineField, screen_.IsZoomResetPending() ? kSearchingAreaZoom : kSearchingArea,
                             true);

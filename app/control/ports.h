@@ -66,6 +66,8 @@ class GameScreenPort {
   virtual bool LeftThirdFlag() = 0;
   /// The game's browser window is too small for the game and is not enlarged.
   virtual bool IsBrowserTooSmall() = 0;
+  /// Why the screen could not be read at the last locate step; empty while it can.
+  virtual std::string ScreenUnreadable() = 0;
   /// What the last ReadBoard saw of the game: equal pictures, equal values;
   /// 0 when it located nothing.
   virtual std::uint64_t PictureFingerprint() = 0;

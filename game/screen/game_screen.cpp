@@ -97,6 +97,7 @@ void GameScreen::BringGameToFront() { platform_.GetWindows().SetForegroundWindow
 bool GameScreen::IsZoomResetPending() const { return GameLocateState().zoomResetPending; }
 
 bool GameScreen::IsBrowserTooSmall() const { return GameLocateState().browserTooSmall; }
+const std::string& GameScreen::ScreenUnreadable() const { return GameLocateState().screenUnreadable; }
 
 int GameScreen::ScreenKind() const { return GameLocateState().screenKind; }
 
@@ -209,6 +210,13 @@ void GameScreen::SetBrowserTooSmall(LocateState& state, const std::string& reaso
   state.tooSmallReason = reason;
   Log().Write("finder", reason.empty() ? std::string("the browser window holds the game page now")
                                        : "browser window too small: " + reason);
+}
+
+void GameScreen::SetScreenUnreadable(LocateState& state, const std::string& reason) {
+  if (reason == state.screenUnreadable) return;
+  state.screenUnreadable = reason;
+  Log().Write("finder", reason.empty() ? std::string("the screen can be read again")
+                                       : "the game window's pixels cannot be captured: " + reason);
 }
 
 bool GameScreen::MakeRoomForGame(LocateState& state, const PageArea& page) {
@@ -489,7 +497,15 @@ bool GameScreen::LocateGameStep() {
   if (++state.searchPhase >= 7) state.searchPhase = 1;
   if (state.located) state.searchPhase = 7;
 
-  CaptureFrameSnapshot(platform_, gameWindow_);
+  if (!CaptureFrameSnapshot(platform_, gameWindow_)) {
+    // Nothing is searched in no picture; where the screen itself cannot be
+    // read, the user is told why.
+    SetScreenUnreadable(state, platform_.GetScreen().CaptureFailure());
+    origin_ = Point{0, 0};
+    state.located = false;
+    return false;
+  }
+  SetScreenUnreadable(state, {});
   // A game not located may be drawn at another scale than the last one:
   // the capture's repetition tells which, before anything is searched.
   if (!state.located && ScreenSnapshot() != nullptr) {

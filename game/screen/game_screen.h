@@ -94,6 +94,9 @@ struct LocateState {
   bool browserTooSmall = false;
   /// Why, as last told to the log (told again only when it changes).
   std::string tooSmallReason;
+  /// Why the screen could not be read at the last step (the platform's
+  /// words); empty while it can.
+  std::string screenUnreadable;
   /// Which part of the window the next origin search covers: 1 to 6 in turn
   /// while the game is not located, 7 (around lastMatch) while it is.
   int searchPhase = 0;
@@ -168,6 +171,9 @@ class GameScreen {
   /// The game's browser window is too small for the game page and is not
   /// enlarged (the screen cannot hold it, the resize was refused or undone).
   bool IsBrowserTooSmall() const;
+  /// Why the game window's pixels could not be captured at the last locate
+  /// step (the window system refuses to read the screen); empty while they can.
+  const std::string& ScreenUnreadable() const;
 
   WindowId GameWindow() const { return gameWindow_; }
   Point Origin() const { return origin_; }
@@ -250,6 +256,8 @@ class GameScreen {
   bool MakeRoomForGame(LocateState& state, const PageArea& page);
   /// Marks the browser too small (a reason) or not (empty), telling the log of changes.
   void SetBrowserTooSmall(LocateState& state, const std::string& reason);
+  /// Notes why the screen cannot be read (empty: it can), logged on change.
+  static void SetScreenUnreadable(LocateState& state, const std::string& reason);
   /// Sizes the page area of a shaped browser to the game page.
   void ShapeWindow(const PageArea& page);
   /// Searches the anchors in `region` of a window `width` page pixels wide;

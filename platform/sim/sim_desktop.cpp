@@ -547,7 +547,7 @@ bool SimDesktop::AnyPainter() const {
 BitmapPtr SimDesktop::CaptureScreen(const Rect& r) const {
   const std::int64_t w = static_cast<std::int64_t>(r.right) - r.left + 1;
   const std::int64_t h = static_cast<std::int64_t>(r.bottom) - r.top + 1;
-  if (w < 1 || h < 1 || w > INT32_MAX || h > INT32_MAX) return nullptr;
+  if (w < 1 || h < 1 || w > INT32_MAX || h > INT32_MAX || !unreadable_.empty()) return nullptr;
   const bool repeat = lastCapture_.rect == r && lastCapture_.changes == changes_ && !AnyPainter();
   if (repeat && lastCapture_.picture) return lastCapture_.picture->Clone();
   if (!repeat) {

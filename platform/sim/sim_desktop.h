@@ -285,8 +285,12 @@ class SimDesktop {
   bool ClearContent(WindowId w);
   /// The screen pixels of the inclusive rectangle `r`, all visible windows
   /// composed bottom to top, children inside their parents; black outside
-  /// the screen. Null for an empty rectangle.
+  /// the screen. Null for an empty rectangle, and while the screen is unreadable.
   BitmapPtr CaptureScreen(const Rect& r) const;
+  /// Makes every capture fail for `why` (a window system that refuses to
+  /// read the screen); an empty `why` makes the screen readable again.
+  void SetScreenUnreadable(std::string why) { unreadable_ = std::move(why); }
+  const std::string& ScreenUnreadable() const { return unreadable_; }
   /// The whole screen.
   BitmapPtr ComposeScreen() const;
   /// What the screen shows over the window's outer rectangle (overlaps by
@@ -407,6 +411,7 @@ class SimDesktop {
     BitmapPtr picture;
   };
   mutable CaptureCache lastCapture_;
+  std::string unreadable_;
   bool AnyPainter() const;
 
   Point cursor_;

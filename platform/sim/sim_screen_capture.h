@@ -11,6 +11,7 @@ class SimScreenCapture final : public ScreenCapture {
   explicit SimScreenCapture(const SimDesktop& desktop) : desktop_(desktop) {}
 
   BitmapPtr CaptureScreen(const Rect& r) override { return desktop_.CaptureScreen(r); }
+  std::string CaptureFailure() const override { return desktop_.ScreenUnreadable(); }
 
  private:
   const SimDesktop& desktop_;

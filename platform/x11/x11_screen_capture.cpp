@@ -12,6 +12,8 @@
 #include <cstdint>
 #include <cstring>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "platform/log.h"
 #include "platform/x11/x11_pixels.h"
@@ -83,7 +85,11 @@ BitmapPtr X11ScreenCapture::CaptureScreen(const Rect& r) {
   const std::int64_t height = static_cast<std::int64_t>(r.bottom) - r.top + 1;
   if (width < 1 || height < 1 || width > INT32_MAX || height > INT32_MAX) return nullptr;
   BitmapPtr out = Bitmap::Create(static_cast<int>(width), static_cast<int>(height), 24);  // black
-  if (!out || !c_.Alive()) return out;
+  if (!out) return nullptr;
+  if (!c_.Alive()) {
+    SetFailure("the connection to the X server is lost");
+    return nullptr;
+  }
   // Only the part on the root can be read (the server refuses the rest).
   const int left = std::max(r.left, 0);
   const int top = std::max(r.top, 0);
@@ -94,12 +100,81 @@ BitmapPtr X11ScreenCapture::CaptureScreen(const Rect& r) {
   const int h = bottom - top + 1;
   const int outX = left - r.left;
   const int outY = top - r.top;
-  if (shmUsable_ && ReadShared(left, top, w, h, *out, outX, outY)) return out;
-  ReadPlain(left, top, w, h, *out, outX, outY);
-  return out;
+  if (rootReadable_) {
+    if (shmUsable_ && ReadShared(c_.Root(), left, top, w, h, *out, outX, outY)) {
+      SetFailure({});
+      return out;
+    }
+    if (ReadPlain(c_.Root(), left, top, w, h, *out, outX, outY)) {
+      SetFailure({});
+      return out;
+    }
+    StopReadingRoot("the X server refuses to read its root window (as Xwayland does)");
+  }
+  if (ReadFromWindows(left, top, w, h, *out, outX, outY)) {
+    SetFailure({});
+    return out;
+  }
+  SetFailure(c_.Alive() ? "the X server reads neither its root window nor any window on the screen"
+                        : "the connection to the X server is lost");
+  return nullptr;
 }
 
-bool X11ScreenCapture::ReadShared(int x, int y, int w, int h, Bitmap& out, int outX, int outY) {
+void X11ScreenCapture::StopReadingRoot(const std::string& why) {
+  if (!rootReadable_) return;
+  rootReadable_ = false;
+  Log().Write("x11.capture", why + ": captures are built from the visible top-level windows from now on");
+}
+
+void X11ScreenCapture::SetFailure(std::string why) {
+  if (why == failure_) return;
+  failure_ = std::move(why);
+  if (failure_.empty())
+    Log().Write("x11.capture", "the screen can be read again");
+  else
+    Log().Write("x11.capture", "capture failed: " + failure_);
+}
+
+bool X11ScreenCapture::ReadFromWindows(int x, int y, int w, int h, Bitmap& out, int outX, int outY) {
+  Display* d = c_.Xlib();
+  ::Window rootReturn = 0;
+  ::Window parentReturn = 0;
+  ::Window* children = nullptr;
+  unsigned count = 0;
+  if (XQueryTree(d, c_.Root(), &rootReturn, &parentReturn, &children, &count) == 0) return false;
+  const std::vector<::Window> order(children, children + count);  // bottom to top
+  if (children != nullptr) XFree(children);
+  const int screen = c_.Screen();
+  bool read = false;
+  for (const ::Window child : order) {
+    // A window that vanishes between the list and a read answers an error
+    // (recorded by the connection's handler) and is left out.
+    XWindowAttributes a{};
+    if (XGetWindowAttributes(d, child, &a) == 0) continue;
+    if (a.map_state != IsViewable || a.c_class != InputOutput) continue;
+    // The window's inside, on the root (top-level windows' parent).
+    const int wx = a.x + a.border_width;
+    const int wy = a.y + a.border_width;
+    const int left = std::max(x, wx);
+    const int top = std::max(y, wy);
+    const int right = std::min(x + w, wx + a.width);
+    const int bottom = std::min(y + h, wy + a.height);
+    if (left >= right || top >= bottom) continue;
+    if (windowReadHook_) windowReadHook_(child);
+    const int ox = outX + (left - x);
+    const int oy = outY + (top - y);
+    // The shared segment's images have the screen's depth and visual.
+    const bool sameFormat = a.depth == DefaultDepth(d, screen) && a.visual == DefaultVisual(d, screen);
+    if (shmUsable_ && sameFormat && ReadShared(child, left - wx, top - wy, right - left, bottom - top, out, ox, oy)) {
+      read = true;
+      continue;
+    }
+    read = ReadPlain(child, left - wx, top - wy, right - left, bottom - top, out, ox, oy) || read;
+  }
+  return read;
+}
+
+bool X11ScreenCapture::ReadShared(unsigned long drawable, int x, int y, int w, int h, Bitmap& out, int outX, int outY) {
   Display* d = c_.Xlib();
   const int screen = c_.Screen();
   // An image header per capture (no server request); the segment behind it
@@ -111,7 +186,7 @@ bool X11ScreenCapture::ReadShared(int x, int y, int w, int h, Bitmap& out, int o
   bool ok = EnsureSegment(bytes);
   if (ok) {
     image->data = segment_->info.shmaddr;
-    ok = XShmGetImage(d, c_.Root(), image, x, y, AllPlanes) != 0;
+    ok = XShmGetImage(d, drawable, image, x, y, AllPlanes) != 0;
     if (ok) CopyXImage(d, screen, *image, w, h, out, outX, outY);
   }
   image->data = nullptr;  // the segment is not the image's to free
@@ -119,9 +194,9 @@ bool X11ScreenCapture::ReadShared(int x, int y, int w, int h, Bitmap& out, int o
   return ok;
 }
 
-bool X11ScreenCapture::ReadPlain(int x, int y, int w, int h, Bitmap& out, int outX, int outY) {
+bool X11ScreenCapture::ReadPlain(unsigned long drawable, int x, int y, int w, int h, Bitmap& out, int outX, int outY) {
   Display* d = c_.Xlib();
-  XImage* image = XGetImage(d, c_.Root(), x, y, static_cast<unsigned>(w), static_cast<unsigned>(h), AllPlanes, ZPixmap);
+  XImage* image = XGetImage(d, drawable, x, y, static_cast<unsigned>(w), static_cast<unsigned>(h), AllPlanes, ZPixmap);
   if (image == nullptr) return false;
   CopyXImage(d, c_.Screen(), *image, w, h, out, outX, outY);
   XDestroyImage(image);

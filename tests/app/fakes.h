@@ -90,6 +90,7 @@ class FakeGameScreen : public GameScreenPort {
   int ReadAward() override { return award; }
   bool LeftThirdFlag() override { return leftThird; }
   bool IsBrowserTooSmall() override { return tooSmall; }
+  std::string ScreenUnreadable() override { return {}; }
   /// Every reading a new picture, unless a fixed one is set.
   std::uint64_t fixedPicture = 0;
   std::uint64_t PictureFingerprint() override { return fixedPicture != 0 ? fixedPicture : readCalls; }

@@ -1,6 +1,6 @@
-// A browser window too small for the game page: enlarged once to hold it and
-// played, or, where that cannot be or the user made it small again, the user
-// is told and nothing is clicked.
+// A browser window too small for the game page, or a screen that cannot be
+// read: enlarged once to hold it and played, or, where that cannot be, the
+// user is told and nothing is clicked.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -140,6 +140,31 @@ TEST(SmallBrowser, TooSmallIsToldAndNothingIsClicked) {
     EXPECT_NE(s.Window().StatusText(kStatusLineField), kTooSmall);
     EXPECT_FALSE(s.Core().Screen().IsBrowserTooSmall());
   }
+}
+
+/// A window system that will not read the screen (Xwayland's root window):
+/// the status line says so, nothing is clicked, and once the screen can be
+/// read again AutoPlay, still on, plays on.
+TEST(UnreadableScreen, IsToldAndNothingIsClickedUntilItReadsAgain) {
+  SessionOptions o;
+  o.seed = 5;
+  SimSession s(o);
+  s.Start();
+  ASSERT_TRUE(s.RunUntil([&] { return s.Core().Screen().IsGameValid(); }, 10000));
+  s.PressAutoPlay();
+  ASSERT_TRUE(s.RunUntil([&] { return !s.Game().Clicks().empty(); }, 30000));
+  s.Desktop().SetScreenUnreadable("the X server refuses to read the screen");
+  s.RunFor(1000);
+  const std::size_t clicks = s.Game().Clicks().size();
+  s.RunFor(20000);
+  EXPECT_EQ(s.Window().StatusText(kStatusLineField), "Cannot read the screen");
+  EXPECT_EQ(s.Core().Screen().ScreenUnreadable(), "the X server refuses to read the screen");
+  EXPECT_EQ(s.Game().Clicks().size(), clicks) << "no click lands";
+
+  s.Desktop().SetScreenUnreadable({});
+  EXPECT_TRUE(s.RunUntil([&] { return s.Game().Clicks().size() > clicks; }, 30000));
+  EXPECT_TRUE(s.Core().Controller().IsAutoPlay());
+  EXPECT_EQ(s.Core().Screen().ScreenUnreadable(), "");
 }
 
 }  // namespace

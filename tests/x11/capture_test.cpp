@@ -102,6 +102,7 @@ struct Server {
   int depth;
   std::vector<std::string> args;
   bool shared;  // whether captures may use shared memory there
+  bool rootUnreadable = false;  // captures built from the windows, as on Xwayland
 };
 
 void PrintTo(const Server& s, std::ostream* os) { *os << s.name; }
@@ -154,6 +155,7 @@ class CaptureOn : public ::testing::TestWithParam<Server> {
 
 TEST_P(CaptureOn, PaintedPixelsComeBackExactlyAndOffScreenBlack) {
   EXPECT_EQ(platform->GetScreen().UsesSharedMemory(), GetParam().shared);
+  if (GetParam().rootUnreadable) platform->GetScreen().StopReadingRoot("staged");
   const Colour backdrop = MakeColour(0x30, 0x60, 0x90);
   WindowSpec back;
   back.rect = Rect{0, 0, 1024, 768};
@@ -217,8 +219,67 @@ INSTANTIATE_TEST_SUITE_P(
     Servers, CaptureOn,
     ::testing::Values(Server{"SharedMemory24", 24, {}, true},
                       Server{"NoSharedMemory24", 24, {"-extension", "MIT-SHM"}, false},
-                      Server{"SharedMemory16", 16, {}, true}, Server{"Palette8", 8, {}, true}),
+                      Server{"SharedMemory16", 16, {}, true}, Server{"Palette8", 8, {}, true},
+                      Server{"FromWindows24", 24, {}, true, true},
+                      Server{"FromWindowsNoSharedMemory24", 24, {"-extension", "MIT-SHM"}, false, true}),
     [](const ::testing::TestParamInfo<Server>& p) { return std::string(p.param.name); });
+
+// Where the root cannot be read (Xwayland), a capture is each window's part
+// bottom to top, black where no window is; a window that vanishes while it is
+// read is left out; where nothing can be read the capture fails and says why.
+TEST_F(X11Test, WithoutTheRootCapturesAreBuiltFromTheWindows) {
+  x11::X11ScreenCapture& capture = platform->GetScreen();
+  capture.StopReadingRoot("staged");
+  EXPECT_FALSE(capture.ReadsRoot());
+  const Rect area{150, 150, 449, 449};  // inclusive
+  EXPECT_EQ(capture.CaptureScreen(area), nullptr) << "no window there";
+  EXPECT_NE(capture.CaptureFailure(), "");
+
+  const Colour red = MakeColour(0xE0, 0x10, 0x20);
+  WindowSpec below;
+  below.rect = Rect{100, 100, 300, 300};
+  below.fill = red;
+  client->Make(below);
+  BitmapPtr picture = Bitmap::Create(200, 200, 24);
+  std::mt19937 random(3);
+  for (int y = 0; y < 200; ++y)
+    for (int x = 0; x < 200; ++x) picture->SetPixel(x, y, random() & 0xFFFFFF);
+  WindowSpec above;
+  above.rect = Rect{200, 200, 400, 400};
+  const Window top = client->Make(above);
+  client->ShowPicture(top, *picture);
+
+  const auto wrongPixels = [&](const Bitmap& shot, bool withTop) {
+    int wrong = 0;
+    for (int y = 0; y < shot.Height(); ++y) {
+      for (int x = 0; x < shot.Width(); ++x) {
+        const int sx = area.left + x, sy = area.top + y;
+        // What a window shows where another covers it is the server's
+        // choice (Xvfb keeps no pixels of its own for it; Xwayland does).
+        if (!withTop && sx >= 200 && sx < 300 && sy >= 200 && sy < 300) continue;
+        Colour want = 0;
+        if (sx < 300 && sy < 300) want = red;
+        if (withTop && sx >= 200 && sx < 400 && sy >= 200 && sy < 400) want = picture->GetPixel(sx - 200, sy - 200);
+        wrong += shot.GetPixel(x, y) != want;
+      }
+    }
+    return wrong;
+  };
+  BitmapPtr shot = capture.CaptureScreen(area);
+  ASSERT_TRUE(shot);
+  EXPECT_EQ(wrongPixels(*shot, true), 0);
+  EXPECT_EQ(capture.CaptureFailure(), "");
+
+  capture.SetWindowReadHook([&](unsigned long w) {
+    if (w != top) return;
+    XDestroyWindow(client->d, top);
+    XSync(client->d, False);
+  });
+  shot = capture.CaptureScreen(area);
+  capture.SetWindowReadHook(nullptr);
+  ASSERT_TRUE(shot) << "the window below still reads";
+  EXPECT_EQ(wrongPixels(*shot, false), 0);
+}
 
 /// A picture of noise, every pixel its own colour, comes back as it was.
 TEST_F(X11Test, NoisePictureComesBackPixelExact) {

@@ -346,9 +346,9 @@ TEST(X11Connection, AServerThatWentAwayAnswersNothing) {
   EXPECT_TRUE(platform->GetWindows().TopLevelWindows().empty());
   EXPECT_FALSE(platform->Connected());
   EXPECT_EQ(platform->GetWindows().ForegroundWindow(), kNoWindow);
-  const BitmapPtr shot = platform->GetScreen().CaptureScreen(Rect{0, 0, 9, 9});
-  ASSERT_TRUE(shot) << "a black picture, as for any failed capture";
-  EXPECT_EQ(shot->GetPixel(5, 5), 0u);
+  // A failed capture is no picture (a black one would pass for the screen), and says why.
+  EXPECT_EQ(platform->GetScreen().CaptureScreen(Rect{0, 0, 9, 9}), nullptr);
+  EXPECT_NE(platform->GetScreen().CaptureFailure(), "");
   platform->GetInput().MoveAbsolute(100, 100);
   platform->GetInput().SendKey(KeyCode::Control, true);
   EXPECT_FALSE(platform->GetInput().IsPhysicalButtonDown(MouseButton::Left));

@@ -790,40 +790,13 @@ TEST(Program, TruffloExeAutoPlaysTheStandInBrowser) {
   });
 }
 
-/// The screen's resolution as the prefix tells it to programs started from
-/// now on; the old setting comes back at the end. Wine 8 reads it when a
-/// process starts, from HKCU\Control Panel\Desktop, else from
-/// HKEY_CURRENT_CONFIG\Software\Fonts (measured: the user's value wins
-/// where both are set); no restart of the wineserver is needed.
-class ScreenDpi {
- public:
-  explicit ScreenDpi(DWORD dpi) {
-    RegCreateKeyExA(HKEY_CURRENT_USER, "Control Panel\\Desktop", 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key_, nullptr);
-    DWORD size = sizeof old_;
-    had_ = RegQueryValueExA(key_, "LogPixels", nullptr, nullptr, reinterpret_cast<BYTE*>(&old_), &size) == ERROR_SUCCESS;
-    RegSetValueExA(key_, "LogPixels", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&dpi), sizeof dpi);
-  }
-  ~ScreenDpi() {
-    if (had_) RegSetValueExA(key_, "LogPixels", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&old_), sizeof old_);
-    else RegDeleteValueA(key_, "LogPixels");
-    RegCloseKey(key_);
-  }
-  ScreenDpi(const ScreenDpi&) = delete;
-  ScreenDpi& operator=(const ScreenDpi&) = delete;
-
- private:
-  HKEY key_ = nullptr;
-  DWORD old_ = 0;
-  bool had_ = false;
-};
-
 TEST(Program, AboveNinetySixDpiTheWindowGrowsFromTheSkinsSize) {
   struct Case {
     DWORD dpi;
     int width, height;  // 227 x 328 skin: x 1.03, and x 1.18, 1.21 or 1.39
   };
   for (const Case& c : {Case{120, 233, 387}, Case{144, 233, 396}, Case{192, 233, 455}}) {
-    const ScreenDpi dpi(c.dpi);
+    const standin::ScreenDpi dpi(c.dpi);
     ProgramProcess program("");
     ASSERT_NE(program.Window(), nullptr) << c.dpi;
     RECT r;
@@ -845,7 +818,7 @@ TEST(Program, TruffloExeAutoPlaysAtTheSystemsDpi) {
   };
   for (const Case& c : {Case{120, 1060, 750}, Case{144, 1272, 900}, Case{192, 1696, 1200}}) {
     SCOPED_TRACE(c.dpi);
-    const ScreenDpi dpi(c.dpi);
+    const standin::ScreenDpi dpi(c.dpi);
     constexpr std::uint64_t kSeed = 9;
     standin::StandIn browser("--family chrome --at 260 0 --page 848 600 --speed 4 --seed " + std::to_string(kSeed));
     ASSERT_NE(browser.Frame(), nullptr);

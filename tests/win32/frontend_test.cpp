@@ -810,23 +810,27 @@ TEST(Program, AboveNinetySixDpiTheWindowGrowsFromTheSkinsSize) {
 /// On a scaled display: the stand-in draws the page as a DPI-aware Chromium
 /// does at the prefix's dpi (each page pixel a run of screen pixels, the
 /// page area dpi / 96 times the page's size), and Trufflo.exe, DPI-aware
-/// too, finds the scale and plays with every click on a control.
+/// too, finds the scale and plays with every click on a control; at 144 and
+/// 192 dpi it first shapes the page area (a resize of another program's
+/// window, which Wine shrinks by the dpi unless asked again), at 144 dpi
+/// after resetting a zoom.
 TEST(Program, TruffloExeAutoPlaysAtTheSystemsDpi) {
   struct Case {
     DWORD dpi;
+    const char* start;          // the page area's size in page pixels, and the zoom
     int areaWidth, areaHeight;  // 848 x 600 page pixels on the screen
   };
-  for (const Case& c : {Case{120, 1060, 750}, Case{144, 1272, 900}, Case{192, 1696, 1200}}) {
+  for (const Case& c : {Case{120, "--page 848 600", 1060, 750}, Case{144, "--page 850 580 --zoom 110", 1272, 900},
+                        Case{192, "--page 840 590", 1696, 1200}}) {
     SCOPED_TRACE(c.dpi);
     const standin::ScreenDpi dpi(c.dpi);
     constexpr std::uint64_t kSeed = 9;
-    standin::StandIn browser("--family chrome --at 260 0 --page 848 600 --speed 4 --seed " + std::to_string(kSeed));
+    standin::StandIn browser(std::string("--family chrome --at 260 0 --speed 4 ") + c.start + " --seed " +
+                             std::to_string(kSeed));
     ASSERT_NE(browser.Frame(), nullptr);
     standin::Log log;
     ASSERT_TRUE(browser.ReadLog(log));
     ASSERT_EQ(log.dpi, static_cast<int>(c.dpi)) << "the stand-in draws at the prefix's dpi";
-    ASSERT_EQ(log.pageAreaWidth, c.areaWidth);
-    ASSERT_EQ(log.pageAreaHeight, c.areaHeight);
     AutoPlayAndCompare(browser, kSeed, runsize::Pick(10, 3), [&](const standin::Log& l) {
       return l.zoomPercent == 100 && l.pageAreaWidth == c.areaWidth && l.pageAreaHeight == c.areaHeight;
     });

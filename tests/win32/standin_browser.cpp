@@ -261,7 +261,7 @@ int main(int argc, char** argv) {
   DeclareDpiAware();
   {
     const HDC screen = GetDC(nullptr);
-    b.dpi = std::max(96, GetDeviceCaps(screen, LOGPIXELSX));
+    b.dpi = std::max(96, GetDeviceCaps(screen, LOGPIXELSX));  // a display scale is at least 1
     ReleaseDC(nullptr, screen);
   }
   b.page = std::make_unique<grunzel::GamePage>(seed);

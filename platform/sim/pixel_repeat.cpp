@@ -78,4 +78,25 @@ void DrawRepeated(const Bitmap& page, ScaleRatio s, PixelRepeat r, Point offset,
   }
 }
 
+void PageView::Draw(const Bitmap& page, Point offset, Colour background, Bitmap& out) const {
+  if (Repeats()) DrawRepeated(page, scale, repeat, offset, background, out);
+  else DrawZoomed(page, CombinedZoom(), offset, background, out);
+}
+
+bool PageView::PagePoint(Point local, Point offset, int pageWidth, int pageHeight, Point& out) const {
+  if (!Repeats()) return PagePointAt(local, offset, CombinedZoom(), pageWidth, pageHeight, out);
+  const std::int64_t kx = std::int64_t{local.x} - offset.x, ky = std::int64_t{local.y} - offset.y;
+  if (kx < 0 || ky < 0) return false;
+  out = Point{RepeatedPageCoordinate(kx, scale, repeat), RepeatedPageCoordinate(ky, scale, repeat)};
+  return out.x < pageWidth && out.y < pageHeight;
+}
+
+Point PageView::LocalPoint(Point p, Point offset) const {
+  if (!Repeats()) {
+    const int z = CombinedZoom();
+    return Point{offset.x + ZoomedCoordinate(p.x, z), offset.y + ZoomedCoordinate(p.y, z)};
+  }
+  return Point{offset.x + RepeatedRunMiddle(p.x, scale, repeat), offset.y + RepeatedRunMiddle(p.y, scale, repeat)};
+}
+
 }  // namespace trufflo::sim

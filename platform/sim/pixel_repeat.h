@@ -45,4 +45,24 @@ int ScaleRounded(int length, ScaleRatio s);
 /// `background`.
 void DrawRepeated(const Bitmap& page, ScaleRatio s, PixelRepeat r, Point offset, Colour background, Bitmap& out);
 
+/// How a browser shows its page: a page zoom on a display scale. At 100 %
+/// the page's pixels repeat; any other zoom renders at zoom x scale (a box
+/// filter). Page-area points count from the page area's top-left, with the
+/// page's top-left at `offset`.
+struct PageView {
+  int zoom = 100;
+  ScaleRatio scale;
+  PixelRepeat repeat = PixelRepeat::Centred;
+
+  bool Repeats() const { return zoom == 100; }
+  /// The percentage a zoom other than 100 % renders at: zoom x scale, rounded.
+  int CombinedZoom() const { return ScaleRounded(zoom, scale); }
+  /// Draws `page` (24 bits) into `out`; the rest of `out` gets `background`.
+  void Draw(const Bitmap& page, Point offset, Colour background, Bitmap& out) const;
+  /// The page point under page-area point `local`; false outside the page.
+  bool PagePoint(Point local, Point offset, int pageWidth, int pageHeight, Point& out) const;
+  /// Where page point `p` shows in the page area: a click there reaches `p`.
+  Point LocalPoint(Point p, Point offset) const;
+};
+
 }  // namespace trufflo::sim

@@ -84,10 +84,8 @@ struct SimBrowser::Impl {
   bool PagePoint(Point local, Point& out) const;
   /// Where page point `p` shows in the page area (see PageToScreen).
   Point LocalPoint(Point p) const;
-  /// Whether the page repeats pixels (100 % zoom) rather than averaging them.
-  bool Repeats() const { return zoom == 100; }
-  /// The percentage a zoom other than 100 % renders at: zoom x scale, rounded.
-  int CombinedZoom() const { return ScaleRounded(zoom, scale); }
+  /// The zoom and display scale the page shows at now.
+  PageView View() const { return PageView{zoom, scale, repeat}; }
 
   SimDesktop& desktop;
   PageSource& page;
@@ -181,28 +179,18 @@ void SimBrowser::Impl::Check() {
   }
   // A page that fails to draw (or breaks its 24-bit promise) shows as an empty page area.
   const BitmapPtr rendered = page.Render();
-  if (rendered && rendered->BitsPerPixel() == 24 && Repeats())
-    DrawRepeated(*rendered, scale, repeat, offset, pageAreaColour, *picture);
-  else if (rendered && rendered->BitsPerPixel() == 24)
-    DrawZoomed(*rendered, CombinedZoom(), offset, pageAreaColour, *picture);
+  if (rendered && rendered->BitsPerPixel() == 24)
+    View().Draw(*rendered, offset, pageAreaColour, *picture);
   else
     FillPicture(*picture, pageAreaColour);
   desktop.SetContent(pageArea, *picture);
 }
 
 bool SimBrowser::Impl::PagePoint(Point local, Point& out) const {
-  if (!Repeats()) return PagePointAt(local, offset, CombinedZoom(), page.PageWidth(), page.PageHeight(), out);
-  const std::int64_t kx = std::int64_t{local.x} - offset.x, ky = std::int64_t{local.y} - offset.y;
-  if (kx < 0 || ky < 0) return false;
-  out = Point{RepeatedPageCoordinate(kx, scale, repeat), RepeatedPageCoordinate(ky, scale, repeat)};
-  return out.x < page.PageWidth() && out.y < page.PageHeight();
+  return View().PagePoint(local, offset, page.PageWidth(), page.PageHeight(), out);
 }
 
-Point SimBrowser::Impl::LocalPoint(Point p) const {
-  if (!Repeats())
-    return Point{offset.x + ZoomedCoordinate(p.x, CombinedZoom()), offset.y + ZoomedCoordinate(p.y, CombinedZoom())};
-  return Point{offset.x + RepeatedRunMiddle(p.x, scale, repeat), offset.y + RepeatedRunMiddle(p.y, scale, repeat)};
-}
+Point SimBrowser::Impl::LocalPoint(Point p) const { return View().LocalPoint(p, offset); }
 
 void SimBrowser::Impl::OnInput(const InputEvent& e) {
   if (!Open()) {

@@ -11,6 +11,34 @@ BOOL CALLBACK CollectWindow(HWND h, LPARAM list) {
   return TRUE;
 }
 
+int SystemDpi() {
+  const HDC screen = GetDC(nullptr);
+  const int dpi = screen != nullptr ? GetDeviceCaps(screen, LOGPIXELSX) : 96;
+  if (screen != nullptr) ReleaseDC(nullptr, screen);
+  return dpi;
+}
+
+/// SetWindowPos with a new size (`flags` without SWP_NOSIZE) or a new
+/// top-left (with it). Wine 8 maps both, set on another process's window,
+/// from the system's dpi to 96, whatever either process declared (measured
+/// at 144 dpi: 900 x 600 came out 600 x 400, 300,240 came out 200,160): when
+/// exactly that came out, the window is asked again with the values scaled
+/// up, which then come out as asked.
+bool PlaceWindow(HWND h, int a, int b, UINT flags) {
+  const bool size = (flags & SWP_NOSIZE) == 0;
+  const auto set = [&](int u, int v) {
+    return SetWindowPos(h, nullptr, size ? 0 : u, size ? 0 : v, size ? u : 0, size ? v : 0, flags) != FALSE;
+  };
+  if (!set(a, b)) return false;
+  const int dpi = SystemDpi();
+  RECT r;
+  if (dpi <= 96 || GetWindowRect(h, &r) == FALSE) return true;
+  const int u = size ? r.right - r.left : r.left, v = size ? r.bottom - r.top : r.top;
+  if ((u != a || v != b) && u == MulDiv(a, 96, dpi) && v == MulDiv(b, 96, dpi))
+    return set(MulDiv(a, dpi, 96), MulDiv(b, dpi, 96));
+  return true;
+}
+
 }  // namespace
 
 std::vector<WindowId> Win32WindowSystem::TopLevelWindows() {
@@ -86,14 +114,12 @@ bool Win32WindowSystem::SetForegroundWindow(WindowId w) {
 
 bool Win32WindowSystem::ResizeWindow(WindowId w, int width, int height) {
   if (w == kNoWindow) return false;
-  return SetWindowPos(ToHwnd(w), nullptr, 0, 0, width, height,
-                      SWP_NOMOVE | SWP_NOZORDER | SWP_NOOWNERZORDER | SWP_NOACTIVATE) != FALSE;
+  return PlaceWindow(ToHwnd(w), width, height, SWP_NOMOVE | SWP_NOZORDER | SWP_NOOWNERZORDER | SWP_NOACTIVATE);
 }
 
 bool Win32WindowSystem::MoveWindow(WindowId w, Point topLeft) {
   if (w == kNoWindow) return false;
-  return SetWindowPos(ToHwnd(w), nullptr, topLeft.x, topLeft.y, 0, 0,
-                      SWP_NOSIZE | SWP_NOZORDER | SWP_NOOWNERZORDER | SWP_NOACTIVATE) != FALSE;
+  return PlaceWindow(ToHwnd(w), topLeft.x, topLeft.y, SWP_NOSIZE | SWP_NOZORDER | SWP_NOOWNERZORDER | SWP_NOACTIVATE);
 }
 
 bool Win32WindowSystem::SetTopmost(WindowId w, bool topmost) {

@@ -37,7 +37,8 @@ class Win32WindowSystem final : public WindowSystem {
   /// SetForegroundWindow; the system may refuse it to a background process.
   bool SetForegroundWindow(WindowId w) override;
   /// SetWindowPos with the new size only: no move, no change of its or its
-  /// owner's place in the z-order, no activation.
+  /// owner's place in the z-order, no activation; asked once more where the
+  /// system shrank what was asked by its dpi (Wine with another process's window).
   bool ResizeWindow(WindowId w, int width, int height) override;
   bool MoveWindow(WindowId w, Point topLeft) override;
   /// SetWindowPos with HWND_TOPMOST or HWND_NOTOPMOST, nothing else changed.

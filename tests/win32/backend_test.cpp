@@ -6,12 +6,14 @@
 
 #include <algorithm>
 #include <memory>
+#include <numeric>
 #include <string>
 #include <vector>
 
 #include "game/screen/mouse_input.h"
 #include "standin/bridge/sim_page.h"
 #include "platform/loader/loader.h"
+#include "platform/sim/pixel_repeat.h"
 #include "platform/win32/win32_input.h"
 #include "platform/win32/win32_platform.h"
 #include "platform/win32/win32_timer_host.h"
@@ -283,6 +285,61 @@ TEST_F(Win32Backend, ClicksAndKeysReachTheBrowser) {
     Settle(100);
     ASSERT_TRUE(s.ReadLog(log));
     EXPECT_EQ(log.zoomPercent, k.zoomAfter) << static_cast<int>(k.key) << (k.withControl ? " with Ctrl" : "");
+  }
+}
+
+// Above 96 dpi the stand-in draws as a DPI-aware Chromium does (each page
+// pixel a run of screen pixels, the page area dpi / 96 times the page), and
+// a click on either end of a run names that page pixel: the capture, the
+// window rectangles and the injected clicks share the screen's pixels.
+TEST_F(Win32Backend, AboveNinetySixDpiTheStandInRepeatsPagePixelsAndMapsClicksBack) {
+  const BitmapPtr page = grunzel::GamePage(7).Render();
+  for (const int dpi : {120, 144, 192}) {
+    SCOPED_TRACE(dpi);
+    const standin::ScreenDpi setting(static_cast<DWORD>(dpi));
+    StandIn s("--family chrome --at 30 20 --page 848 600 --seed 7");
+    ASSERT_NE(s.Frame(), nullptr);
+    s.Sync();
+    Settle(300);
+    const int g = std::gcd(dpi, 96);
+    const sim::ScaleRatio scale{dpi / g, 96 / g};
+    const sim::PixelRepeat repeat = sim::PixelRepeat::Centred;
+    const RECT r = s.PageAreaOnScreen();
+    ASSERT_EQ(r.right - r.left, sim::ScaleRounded(848, scale));
+    ASSERT_EQ(r.bottom - r.top, sim::ScaleRounded(600, scale));
+    const BitmapPtr shot = platform_.GetScreen().CaptureScreen(Rect{r.left, r.top, r.right - 1, r.bottom - 1});
+    ASSERT_NE(shot, nullptr);
+    const BitmapPtr expected = Bitmap::Create(shot->Width(), shot->Height(), 24);
+    ASSERT_NE(expected, nullptr);
+    sim::PageView{100, scale, repeat}.Draw(*page, Point{0, 0}, MakeColour(0xFF, 0xFF, 0xFF), *expected);
+    int differing = 0;
+    for (int y = 0; y < shot->Height(); ++y)
+      for (int x = 0; x < shot->Width(); ++x) differing += shot->GetPixel(x, y) != expected->GetPixel(x, y);
+    EXPECT_EQ(differing, 0);
+
+    // The first and the last screen pixel of each target's runs.
+    const Point targets[] = {{0, 0}, {847, 599}, {424, 300}, {13, 577}, {801, 29}};
+    std::vector<Point> aimedAt;
+    for (const Point& t : targets)
+      for (const int end : {0, 1}) {
+        const int x = end == 0 ? sim::RepeatedScreenCoordinate(t.x, scale, repeat)
+                               : sim::RepeatedScreenCoordinate(t.x + 1, scale, repeat) - 1;
+        const int y = end == 0 ? sim::RepeatedScreenCoordinate(t.y, scale, repeat)
+                               : sim::RepeatedScreenCoordinate(t.y + 1, scale, repeat) - 1;
+        MoveMouseAbsolute(input_, r.left + x, r.top + y);
+        input_.SendButton(MouseButton::Left, true);
+        input_.SendButton(MouseButton::Left, false);
+        aimedAt.push_back(t);
+      }
+    s.Sync();
+    Settle();
+    Log log;
+    ASSERT_TRUE(s.ReadLog(log));
+    EXPECT_EQ(log.dpi, dpi);
+    ASSERT_EQ(log.clicks.size(), aimedAt.size());
+    for (std::size_t i = 0; i < aimedAt.size(); ++i)
+      EXPECT_TRUE((Point{log.clicks[i].x, log.clicks[i].y}) == aimedAt[i])
+          << i << ": " << log.clicks[i].x << "," << log.clicks[i].y << " for " << aimedAt[i].x << "," << aimedAt[i].y;
   }
 }
 

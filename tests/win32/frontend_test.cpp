@@ -723,17 +723,14 @@ bool WaitForLog(standin::StandIn& browser, standin::Log& log, DWORD limitMs,
   return false;
 }
 
-/// The program itself: Trufflo.exe started as a process beside a settings
-/// file of the test's, with the browser zoomed and its page area the wrong
-/// size; it resets the zoom, shapes the page area, presses AutoPlay itself
-/// once the game is located, and its statistics match the game's record.
-TEST(Program, TruffloExeAutoPlaysTheStandInBrowser) {
-  constexpr std::uint64_t kSeed = 5;
-  const int kSpins = runsize::Pick(50, 5);
+/// Trufflo.exe started beside a settings file of the test's, with `browser`
+/// (running the game from `seed`) in front: once `ready` holds for the
+/// stand-in's log it presses AutoPlay itself and plays `spins` spins; after
+/// AutoPlay is stopped, no click missed every control and its statistics
+/// match the game's record.
+void AutoPlayAndCompare(standin::StandIn& browser, std::uint64_t seed, int spins,
+                        const std::function<bool(const standin::Log&)>& ready) {
   const SettingsBeside ini("[SPEED]\r\nPlaySpeed:=1\r\n[GENERAL]\r\nAlwaysOnTop:=0\r\n");
-  standin::StandIn browser("--family chrome --at 260 20 --page 850 580 --zoom 110 --speed 4 --seed " +
-                           std::to_string(kSeed));
-  ASSERT_NE(browser.Frame(), nullptr);
   char temp[MAX_PATH];
   GetTempPathA(MAX_PATH, temp);
   const std::string reportPath = std::string(temp) + "trufflo-report-" + std::to_string(GetCurrentProcessId()) + ".txt";
@@ -746,14 +743,11 @@ TEST(Program, TruffloExeAutoPlaysTheStandInBrowser) {
   SetForegroundWindow(browser.Frame());
 
   standin::Log log;
-  const bool shaped = WaitForLog(browser, log, 30000, [](const standin::Log& l) {
-    return l.zoomPercent == 100 && l.pageAreaWidth == 848 && l.pageAreaHeight == 600;
-  });
-  ASSERT_TRUE(shaped) << "zoom " << log.zoomPercent << " %, page area " << log.pageAreaWidth << " x "
-                      << log.pageAreaHeight;
-  const bool played = WaitForLog(browser, log, 30000 + 4000 * static_cast<DWORD>(kSpins),
-                                 [&](const standin::Log& l) { return CountClicks(l).spins >= kSpins; });
-  ASSERT_TRUE(played) << CountClicks(log).spins << " of " << kSpins << " spins pressed, " << log.clicks.size()
+  ASSERT_TRUE(WaitForLog(browser, log, 30000, ready))
+      << "zoom " << log.zoomPercent << " %, page area " << log.pageAreaWidth << " x " << log.pageAreaHeight;
+  const bool played = WaitForLog(browser, log, 30000 + 4000 * static_cast<DWORD>(spins),
+                                 [&](const standin::Log& l) { return CountClicks(l).spins >= spins; });
+  ASSERT_TRUE(played) << CountClicks(log).spins << " of " << spins << " spins pressed, " << log.clicks.size()
                       << " clicks";
   EXPECT_EQ(ReadReport(reportPath)["autoplay"], "1");
 
@@ -773,40 +767,28 @@ TEST(Program, TruffloExeAutoPlaysTheStandInBrowser) {
   std::map<std::string, std::string> report = ReadReport(reportPath);
   DeleteFileA(reportPath.c_str());
   EXPECT_EQ(report["autoplay"], "0");
-  const Replayed record = ReplayRecord(kSeed, log.clicks);
+  const Replayed record = ReplayRecord(seed, log.clicks);
   ASSERT_EQ(record.finalTokens, log.tokens) << "the replay ends where the game did";
-  std::printf("Trufflo.exe: %s, %s, %s; the game's record %d spins, best %d, tokens %d; %d spins pressed\n",
-              report["status2"].c_str(), report["status3"].c_str(), report["status4"].c_str(), record.spins,
+  std::printf("Trufflo.exe at %d dpi: %s, %s, %s; the game's record %d spins, best %d, tokens %d; %d spins pressed\n",
+              log.dpi, report["status2"].c_str(), report["status3"].c_str(), report["status4"].c_str(), record.spins,
               record.best, record.tokens, clicks.spins);
-  EXPECT_GE(record.spins, kSpins - 1) << "the first end of a spin is only the baseline";
+  EXPECT_GE(record.spins, spins - 1) << "the first end of a spin is only the baseline";
   EXPECT_EQ(Counter(report["status2"], "Spins: %d"), record.spins) << report["status2"];
   EXPECT_EQ(Counter(report["status3"], "Best: %d"), record.best) << report["status3"];
   EXPECT_EQ(Counter(report["status4"], "Tokens: %d"), record.tokens) << report["status4"];
 }
 
-/// The screen's resolution as the prefix tells it to programs started from
-/// now on; the old setting comes back at the end.
-class ScreenDpi {
- public:
-  explicit ScreenDpi(DWORD dpi) {
-    RegCreateKeyExA(HKEY_CURRENT_USER, "Control Panel\\Desktop", 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key_, nullptr);
-    DWORD size = sizeof old_;
-    had_ = RegQueryValueExA(key_, "LogPixels", nullptr, nullptr, reinterpret_cast<BYTE*>(&old_), &size) == ERROR_SUCCESS;
-    RegSetValueExA(key_, "LogPixels", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&dpi), sizeof dpi);
-  }
-  ~ScreenDpi() {
-    if (had_) RegSetValueExA(key_, "LogPixels", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&old_), sizeof old_);
-    else RegDeleteValueA(key_, "LogPixels");
-    RegCloseKey(key_);
-  }
-  ScreenDpi(const ScreenDpi&) = delete;
-  ScreenDpi& operator=(const ScreenDpi&) = delete;
-
- private:
-  HKEY key_ = nullptr;
-  DWORD old_ = 0;
-  bool had_ = false;
-};
+/// The program itself, with the browser zoomed and its page area the wrong
+/// size: it resets the zoom and shapes the page area before it plays.
+TEST(Program, TruffloExeAutoPlaysTheStandInBrowser) {
+  constexpr std::uint64_t kSeed = 5;
+  standin::StandIn browser("--family chrome --at 260 20 --page 850 580 --zoom 110 --speed 4 --seed " +
+                           std::to_string(kSeed));
+  ASSERT_NE(browser.Frame(), nullptr);
+  AutoPlayAndCompare(browser, kSeed, runsize::Pick(50, 5), [](const standin::Log& l) {
+    return l.zoomPercent == 100 && l.pageAreaWidth == 848 && l.pageAreaHeight == 600;
+  });
+}
 
 TEST(Program, AboveNinetySixDpiTheWindowGrowsFromTheSkinsSize) {
   struct Case {
@@ -814,7 +796,7 @@ TEST(Program, AboveNinetySixDpiTheWindowGrowsFromTheSkinsSize) {
     int width, height;  // 227 x 328 skin: x 1.03, and x 1.18, 1.21 or 1.39
   };
   for (const Case& c : {Case{120, 233, 387}, Case{144, 233, 396}, Case{192, 233, 455}}) {
-    const ScreenDpi dpi(c.dpi);
+    const standin::ScreenDpi dpi(c.dpi);
     ProgramProcess program("");
     ASSERT_NE(program.Window(), nullptr) << c.dpi;
     RECT r;
@@ -822,6 +804,36 @@ TEST(Program, AboveNinetySixDpiTheWindowGrowsFromTheSkinsSize) {
     EXPECT_EQ(r.right - r.left, c.width) << c.dpi;
     EXPECT_EQ(r.bottom - r.top, c.height) << c.dpi;
     EXPECT_TRUE(program.Close());
+  }
+}
+
+/// On a scaled display: the stand-in draws the page as a DPI-aware Chromium
+/// does at the prefix's dpi (each page pixel a run of screen pixels, the
+/// page area dpi / 96 times the page's size), and Trufflo.exe, DPI-aware
+/// too, finds the scale and plays with every click on a control; at 144 and
+/// 192 dpi it first shapes the page area (a resize of another program's
+/// window, which Wine shrinks by the dpi unless asked again), at 144 dpi
+/// after resetting a zoom.
+TEST(Program, TruffloExeAutoPlaysAtTheSystemsDpi) {
+  struct Case {
+    DWORD dpi;
+    const char* start;          // the page area's size in page pixels, and the zoom
+    int areaWidth, areaHeight;  // 848 x 600 page pixels on the screen
+  };
+  for (const Case& c : {Case{120, "--page 848 600", 1060, 750}, Case{144, "--page 850 580 --zoom 110", 1272, 900},
+                        Case{192, "--page 840 590", 1696, 1200}}) {
+    SCOPED_TRACE(c.dpi);
+    const standin::ScreenDpi dpi(c.dpi);
+    constexpr std::uint64_t kSeed = 9;
+    standin::StandIn browser(std::string("--family chrome --at 260 0 --speed 4 ") + c.start + " --seed " +
+                             std::to_string(kSeed));
+    ASSERT_NE(browser.Frame(), nullptr);
+    standin::Log log;
+    ASSERT_TRUE(browser.ReadLog(log));
+    ASSERT_EQ(log.dpi, static_cast<int>(c.dpi)) << "the stand-in draws at the prefix's dpi";
+    AutoPlayAndCompare(browser, kSeed, runsize::Pick(10, 3), [&](const standin::Log& l) {
+      return l.zoomPercent == 100 && l.pageAreaWidth == c.areaWidth && l.pageAreaHeight == c.areaHeight;
+    });
   }
 }
 

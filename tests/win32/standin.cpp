@@ -117,6 +117,19 @@ bool StandIn::ReadLog(Log& out) {
   return false;
 }
 
+ScreenDpi::ScreenDpi(DWORD dpi) {
+  RegCreateKeyExA(HKEY_CURRENT_USER, "Control Panel\\Desktop", 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key_, nullptr);
+  DWORD size = sizeof old_;
+  had_ = RegQueryValueExA(key_, "LogPixels", nullptr, nullptr, reinterpret_cast<BYTE*>(&old_), &size) == ERROR_SUCCESS;
+  RegSetValueExA(key_, "LogPixels", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&dpi), sizeof dpi);
+}
+
+ScreenDpi::~ScreenDpi() {
+  if (had_) RegSetValueExA(key_, "LogPixels", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&old_), sizeof old_);
+  else RegDeleteValueA(key_, "LogPixels");
+  RegCloseKey(key_);
+}
+
 void Settle(int ms) {
   // Input reaches another process's queue asynchronously; give it time and
   // keep our own queue moving meanwhile.

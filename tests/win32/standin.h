@@ -40,6 +40,25 @@ class StandIn {
   std::string logPath_;
 };
 
+/// The screen's resolution as the prefix tells it to programs started from
+/// now on; the old setting comes back at the end. Wine 8 reads it when a
+/// process starts, from HKCU\Control Panel\Desktop, else from
+/// HKEY_CURRENT_CONFIG\Software\Fonts (measured: the user's value wins
+/// where both are set); no restart of the wineserver is needed. A process
+/// keeps the dpi it started with.
+class ScreenDpi {
+ public:
+  explicit ScreenDpi(DWORD dpi);
+  ~ScreenDpi();
+  ScreenDpi(const ScreenDpi&) = delete;
+  ScreenDpi& operator=(const ScreenDpi&) = delete;
+
+ private:
+  HKEY key_ = nullptr;
+  DWORD old_ = 0;
+  bool had_ = false;
+};
+
 /// Lets posted and sent input reach the other processes' windows.
 void Settle(int ms = 150);
 

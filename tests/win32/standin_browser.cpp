@@ -5,10 +5,16 @@
 // at page coordinates, lets game time pass with a timer, and zooms with
 // Ctrl+plus, Ctrl+minus and Ctrl+0.
 //
+// Like a DPI-aware browser it draws the page at the system's dpi: above 96
+// dpi each page pixel is a run of screen pixels, repeated as Chromium does
+// (the simulated browser's code again), and clicks are mapped back through
+// the same runs.
+//
 //   standin_browser [--family chrome|mozilla|ie] [--seed N] [--at X Y]
 //                   [--page W H] [--zoom P] [--speed K] [--log FILE]
 //
-// --page sizes the window so that its page area is W x H; --speed lets game
+// --page sizes the window so that its page area is W x H page pixels
+// (dpi / 96 times as many screen pixels); --speed lets game
 // time run K times as fast as real time (shorter spins). The log file gets
 // the game's click log and state on exit and whenever the frame receives
 // kWriteLogMessage (PostMessage from a test).
@@ -19,11 +25,13 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <numeric>
 #include <string>
 #include <vector>
 
 #include "standin/bridge/sim_page.h"
 #include "platform/sim/page_zoom.h"
+#include "platform/sim/pixel_repeat.h"
 #include "tests/win32/standin_protocol.h"
 
 namespace {
@@ -53,6 +61,7 @@ struct Browser {
   std::vector<HWND> layers;
   HWND pageArea = nullptr;
   int zoomPercent = 100;
+  int dpi = 96;
   std::string logPath;
   DWORD lastTick = 0;
   int speed = 1;
@@ -78,9 +87,15 @@ struct Browser {
     picture = Bitmap::Create(w, h, 24);
     if (picture) {
       const BitmapPtr rendered = page->Render();
-      zoom::DrawZoomed(*rendered, zoomPercent, Point{0, 0}, trufflo::MakeColour(0xFF, 0xFF, 0xFF), *picture);
+      View().Draw(*rendered, Point{0, 0}, trufflo::MakeColour(0xFF, 0xFF, 0xFF), *picture);
     }
     InvalidateRect(pageArea, nullptr, FALSE);
+  }
+
+  /// The page as it shows now: the zoom on the display's scale.
+  zoom::PageView View() const {
+    const int g = std::gcd(dpi, 96);
+    return zoom::PageView{zoomPercent, zoom::ScaleRatio{dpi / g, 96 / g}, zoom::PixelRepeat::Centred};
   }
 
   void Paint(HDC dc) const {
@@ -108,8 +123,8 @@ struct Browser {
 
   void Button(LPARAM lParam, bool down) {
     Point p;
-    const bool onPage = zoom::PagePointAt(Point{static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))},
-                                          Point{0, 0}, zoomPercent, page->PageWidth(), page->PageHeight(), p);
+    const bool onPage = View().PagePoint(Point{static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))},
+                                         Point{0, 0}, page->PageWidth(), page->PageHeight(), p);
     if (down) {
       pressedOnPage = onPage;
       SetCapture(pageArea);
@@ -153,8 +168,8 @@ struct Browser {
     if (f == nullptr) return;
     RECT area;
     GetClientRect(pageArea, &area);
-    protocol::WriteLog(f, page->GetGame(), zoomPercent, area.right - area.left, area.bottom - area.top, startTokens,
-                       spinEnds);
+    protocol::WriteLog(f, page->GetGame(), zoomPercent, dpi, area.right - area.left, area.bottom - area.top,
+                       startTokens, spinEnds);
     std::fclose(f);
     // Whole files only: a reader never sees one half written.
     MoveFileExA(temp.c_str(), logPath.c_str(), MOVEFILE_REPLACE_EXISTING);
@@ -209,6 +224,17 @@ LRESULT CALLBACK WindowProc(HWND w, UINT message, WPARAM wParam, LPARAM lParam) 
   return DefWindowProcA(w, message, wParam, lParam);
 }
 
+/// Draws in screen pixels, as a DPI-aware browser does, rather than letting
+/// the system stretch a 96-dpi picture. Per monitor where the system has it.
+void DeclareDpiAware() {
+  using SetContext = BOOL(WINAPI*)(DPI_AWARENESS_CONTEXT);
+  // Through void (*)(), the type GCC takes for "any function".
+  const auto setContext = reinterpret_cast<SetContext>(reinterpret_cast<void (*)()>(
+      GetProcAddress(GetModuleHandleA("user32.dll"), "SetProcessDpiAwarenessContext")));
+  if (setContext != nullptr && setContext(DPI_AWARENESS_CONTEXT_PER_MONITOR_AWARE_V2)) return;
+  SetProcessDPIAware();
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -232,6 +258,12 @@ int main(int argc, char** argv) {
     }
   }
   const Family family = FamilyNamed(familyName);
+  DeclareDpiAware();
+  {
+    const HDC screen = GetDC(nullptr);
+    b.dpi = std::max(96, GetDeviceCaps(screen, LOGPIXELSX));  // a display scale is at least 1
+    ReleaseDC(nullptr, screen);
+  }
   b.page = std::make_unique<grunzel::GamePage>(seed);
   b.startTokens = b.page->GetGame().State().tokens;
   g_browser = &b;
@@ -248,7 +280,8 @@ int main(int argc, char** argv) {
     wc.lpszClassName = c.c_str();
     RegisterClassA(&wc);  // a class used twice is registered once
   }
-  RECT outer{0, 0, pageW, pageH};
+  const zoom::ScaleRatio scale = b.View().scale;
+  RECT outer{0, 0, zoom::ScaleRounded(pageW, scale), zoom::ScaleRounded(pageH, scale)};
   AdjustWindowRectEx(&outer, WS_OVERLAPPEDWINDOW, FALSE, 0);
   const std::string title = std::string("Grunzel - Vossa") + family.titleSuffix;
   HWND frame = CreateWindowExA(0, family.frameClass, title.c_str(), WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, x, y,

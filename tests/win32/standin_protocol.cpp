@@ -5,10 +5,10 @@
 
 namespace trufflo::standin {
 
-void WriteLog(std::FILE* f, const grunzel::Game& game, int zoomPercent, int pageAreaWidth, int pageAreaHeight,
+void WriteLog(std::FILE* f, const grunzel::Game& game, int zoomPercent, int dpi, int pageAreaWidth, int pageAreaHeight,
               std::int64_t startTokens, const std::vector<SpinEnd>& spinEnds) {
   const grunzel::GameState s = game.State();
-  std::fprintf(f, "zoom %d\npagearea %d %d\n", zoomPercent, pageAreaWidth, pageAreaHeight);
+  std::fprintf(f, "zoom %d\ndpi %d\npagearea %d %d\n", zoomPercent, dpi, pageAreaWidth, pageAreaHeight);
   std::fprintf(f, "state %d %lld %d\n", static_cast<int>(s.screen), static_cast<long long>(s.tokens),
                game.Inner().gameNumber);
   std::fprintf(f, "start %lld\n", static_cast<long long>(startTokens));
@@ -32,6 +32,8 @@ bool ReadLog(const std::string& path, Log& out) {
     words >> kind;
     if (kind == "zoom") {
       words >> log.zoomPercent;
+    } else if (kind == "dpi") {
+      words >> log.dpi;
     } else if (kind == "pagearea") {
       words >> log.pageAreaWidth >> log.pageAreaHeight;
     } else if (kind == "state") {

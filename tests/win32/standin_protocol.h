@@ -1,6 +1,6 @@
 #pragma once
-// What the stand-in browser tells the tests: a log file with its zoom, its
-// page area's size, the game's state and the game's click log, written on
+// What the stand-in browser tells the tests: a log file with its zoom, the
+// dpi it draws at, its page area's size, the game's state and the game's click log, written on
 // exit and on request (kWriteLogMessage posted to its frame window).
 #include <cstdint>
 #include <cstdio>
@@ -33,6 +33,7 @@ struct SpinEnd {
 
 struct Log {
   int zoomPercent = 0;
+  int dpi = 0;  ///< the system's dpi the page was drawn at
   int pageAreaWidth = 0;
   int pageAreaHeight = 0;
   int screen = 0;  ///< grunzel::Screen
@@ -43,9 +44,9 @@ struct Log {
   std::vector<LoggedClick> clicks;
 };
 
-/// Writes the log of `game` to `f`, with the browser's zoom and page-area
-/// size and the game's tokens at its start and at each spin's end.
-void WriteLog(std::FILE* f, const grunzel::Game& game, int zoomPercent, int pageAreaWidth, int pageAreaHeight,
+/// Writes the log of `game` to `f`, with the browser's zoom, dpi and
+/// page-area size and the game's tokens at its start and at each spin's end.
+void WriteLog(std::FILE* f, const grunzel::Game& game, int zoomPercent, int dpi, int pageAreaWidth, int pageAreaHeight,
               std::int64_t startTokens, const std::vector<SpinEnd>& spinEnds);
 
 /// Reads a log file; false when it is missing or malformed.

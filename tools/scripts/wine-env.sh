@@ -18,8 +18,9 @@ wine_configure() {
 }
 
 wine_env_start() {
-  # shellcheck disable=SC2119  # vd_start's options are its own, not the caller's
-  vd_start || return 1
+  # Room for the game's page at 200 % (1696 x 1200 screen pixels) in a
+  # browser beside the program's window, as the tests at 192 dpi show it.
+  vd_start --size 2048x1400 || return 1
   # A fresh prefix per run (about 14 s, no network).
   export WINEPREFIX="$1" WINEARCH=win64 WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
   rm -rf "$WINEPREFIX"

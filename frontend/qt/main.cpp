@@ -12,9 +12,10 @@
 // --verbose turns the diagnostic log on (standard error).
 //
 // The platform is the desktop the program looks at and plays on: by default
-// the one it runs on (X11); "sim" is a simulated desktop with the stand-in
-// game in a browser, for where no real game is at hand (builds with the
-// demo only).
+// the X display it can reach (an X11 session, or Xwayland in a Wayland
+// session), whether its own window is on X or on Wayland; "sim" is a
+// simulated desktop with the stand-in game in a browser, for where no real
+// game is at hand (builds with the demo only), and only when asked for.
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QGuiApplication>
@@ -117,13 +118,16 @@ template <typename Demo>
 void WriteReport(const std::string& path, trufflo::qt::CBaseTemplateDlg& window, const Demo* demo) {
   trufflo::ProgramReport report([&window](int field) { return window.StatusText(field).toStdString(); },
                                 window.Core().Controller().IsAutoPlay());
-  // Where a person (or a test) clicks the buttons: their rectangles on the screen.
+  // Where a person (or a test) clicks the buttons: their rectangles on the
+  // screen. A Wayland window has no place on the screen that it can learn.
+  const bool placed = !QGuiApplication::platformName().startsWith("wayland");
+  if (!placed) report.Add("buttons", "unknown: the window is a Wayland window, placed by the compositor");
   for (const auto& [id, key] : {std::pair{trufflo::kAutoPlayButton, "autoplay_button"},
                                 std::pair{trufflo::kCollapseButton, "collapse_button"},
                                 std::pair{trufflo::kShowHintButton, "showhint_button"},
                                 std::pair{trufflo::kPlayHintButton, "playhint_button"}}) {
     const QWidget* button = window.Button(id);
-    if (button == nullptr || !button->isVisible()) continue;
+    if (!placed || button == nullptr || !button->isVisible()) continue;
     const QPoint topLeft = button->mapToGlobal(QPoint(0, 0));
     report.Add(key, std::to_string(topLeft.x()) + " " + std::to_string(topLeft.y()) + " " +
                         std::to_string(button->width()) + " " + std::to_string(button->height()));
@@ -138,6 +142,13 @@ int main(int argc, char** argv) {
   // Qt reads "-platform" itself: it gets only the program's name, and the
   // program's own options are read from argv here.
   int qtArgc = 1;
+  // The games are played on an X display, and the program's window is best
+  // an X window there too: the X11 backend then knows it (left out of the
+  // search, kept above a browser it enlarges) and its buttons have places on
+  // the screen. So where an X display is named and the user chose no Qt
+  // platform, Qt starts on xcb, and on Wayland only should that fail.
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && !qEnvironmentVariableIsEmpty("DISPLAY"))
+    qputenv("QT_QPA_PLATFORM", "xcb;wayland");
   QApplication app(qtArgc, argv);
   QApplication::setApplicationName("Trufflo");
   QApplication::setApplicationVersion(TRUFFLO_VERSION);
@@ -150,16 +161,14 @@ int main(int argc, char** argv) {
   const std::string iniPath = trufflo::MakeFullPath(directory, "Zembrik.ini");
   trufflo::Log().SetEnabled(args.verbose || trufflo::DiagnosticsWanted(iniPath));
 
-  if (args.platform.empty()) {
-    // The program plays the desktop it runs on; it does not put the demo in
-    // place of a desktop it cannot play.
-    const QString qpa = QGuiApplication::platformName();
-    if (qpa != "xcb")
-      return Refuse("Trufflo plays games on an X11 desktop, and this session's display is \"" + qpa.toStdString() +
-                    "\". Start it with --platform sim for the simulated demo.");
-    args.platform = "x11";
-  }
-  trufflo::LogLine("app", [&] { return "platform " + args.platform + " chosen"; });
+  // The program plays whatever X display it can reach, whichever display
+  // its own window is on (X11 or Wayland); it never puts the demo in place
+  // of a desktop it cannot play.
+  const bool chosen = !args.platform.empty();
+  if (!chosen) args.platform = "x11";
+  trufflo::LogLine("app", [&] {
+    return "platform " + args.platform + " chosen (its window on " + QGuiApplication::platformName().toStdString() + ")";
+  });
 #ifdef TRUFFLO_DEMO
   std::unique_ptr<trufflo::qt::SimDemo> demo;
 #else
@@ -181,6 +190,13 @@ int main(int argc, char** argv) {
   } else {
     std::string error;
     loaded = trufflo::LoadPlatform(args.platform, error);
+    if (!loaded && !chosen) {
+      return Refuse(error +
+                    ". Trufflo plays games in browsers shown on an X display: start it in an X11 session, or in "
+                    "a Wayland session that runs Xwayland (DISPLAY names it), with the browser on X too "
+                    "(Chromium: --ozone-platform=x11; Firefox: MOZ_ENABLE_WAYLAND=0). --platform sim shows the "
+                    "simulated demo.");
+    }
     if (!loaded) return Refuse(error);
     platform = loaded.get();
   }

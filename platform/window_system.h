@@ -63,6 +63,9 @@ class WindowSystem {
   virtual bool SetTopmost(WindowId w, bool topmost) = 0;
   /// The class names the game window finder works with on this window system.
   virtual const WindowClassLists& ClassLists() = 0;
+  /// Why some programs' windows are not seen here, and what to do about it,
+  /// in words fit to show the user; empty where every window is.
+  virtual std::string UnseenWindowsNote() { return {}; }
 };
 
 }  // namespace trufflo

@@ -18,6 +18,7 @@ constexpr const char* kNotResponding = "Game not responding";
 constexpr const char* kPausedForUser = "Paused: mouse in use";
 constexpr const char* kBrowserTooSmall = "Browser window too small";
 constexpr const char* kScreenUnreadable = "Cannot read the screen";
+constexpr const char* kGameNotFoundWayland = "Game Not Found (Wayland)";
 
 bool OffersNextGame(const BoardString& board) {
   // The play-again button (9) or the spin button (6) is showing.
@@ -213,7 +214,10 @@ void PlayController::MonitorTick() {
     if (screen_.IsGameValid() || screen_.LocateGame()) {
       MonitorStep();
     } else if (!screen_.HasGameWindow()) {
-      window_.SetStatusText(kStatusLineField, kGameNotFound, true);
+      // Where the window system cannot show the browser at all (a Wayland
+      // session), the user is pointed there; the log says what to do.
+      window_.SetStatusText(kStatusLineField, screen_.UnseenBrowserNote().empty() ? kGameNotFound : kGameNotFoundWayland,
+                            true);
     } else if (screen_.IsBrowserTooSmall()) {
       window_.SetStatusText(kStatusLineField, kBrowserTooSmall, true);
     } else if (!screen_.ScreenUnreadable().empty()) {

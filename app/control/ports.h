@@ -68,6 +68,8 @@ class GameScreenPort {
   virtual bool IsBrowserTooSmall() = 0;
   /// Why the screen could not be read at the last locate step; empty while it can.
   virtual std::string ScreenUnreadable() = 0;
+  /// While no game window is found: why the browser may not be seen at all; empty where it would be.
+  virtual std::string UnseenBrowserNote() = 0;
   /// What the last ReadBoard saw of the game: equal pictures, equal values;
   /// 0 when it located nothing.
   virtual std::uint64_t PictureFingerprint() = 0;

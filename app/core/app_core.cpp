@@ -35,6 +35,7 @@ class AppCore::ScreenPort final : public GameScreenPort {
   bool LeftThirdFlag() override { return screen_.LeftThirdFlag(); }
   bool IsBrowserTooSmall() override { return screen_.IsBrowserTooSmall(); }
   std::string ScreenUnreadable() override { return screen_.ScreenUnreadable(); }
+  std::string UnseenBrowserNote() override { return screen_.UnseenBrowserNote(); }
   std::uint64_t PictureFingerprint() override { return screen_.PictureFingerprint(); }
   std::uint64_t PressCount() override { return screen_.PressCount(); }
   bool TakePointerTaken() override { return screen_.TakePointerTaken(); }

@@ -98,6 +98,7 @@ bool GameScreen::IsZoomResetPending() const { return GameLocateState().zoomReset
 
 bool GameScreen::IsBrowserTooSmall() const { return GameLocateState().browserTooSmall; }
 const std::string& GameScreen::ScreenUnreadable() const { return GameLocateState().screenUnreadable; }
+const std::string& GameScreen::UnseenBrowserNote() const { return GameLocateState().unseenNote; }
 
 int GameScreen::ScreenKind() const { return GameLocateState().screenKind; }
 
@@ -462,8 +463,12 @@ bool GameScreen::LocateGameStep() {
     state.located = false;
     origin_ = Point{0, 0};
     SetBrowserTooSmall(state, {});
+    std::string note = windows.UnseenWindowsNote();
+    if (note != state.unseenNote && !note.empty()) Log().Write("finder", "no game window: " + note);
+    state.unseenNote = std::move(note);
     return false;
   }
+  state.unseenNote.clear();
 
   const std::uint32_t now = platform_.GetClock().TickCount();
   if (!windows.OuterRect(gameWindow_, state.currentWindowRect)) state.currentWindowRect = Rect{};

@@ -97,6 +97,9 @@ struct LocateState {
   /// Why the screen could not be read at the last step (the platform's
   /// words); empty while it can.
   std::string screenUnreadable;
+  /// The window system's note on windows it does not show, while no game
+  /// window is found (empty otherwise).
+  std::string unseenNote;
   /// Which part of the window the next origin search covers: 1 to 6 in turn
   /// while the game is not located, 7 (around lastMatch) while it is.
   int searchPhase = 0;
@@ -167,6 +170,9 @@ class GameScreen {
   /// Fills the control rectangles and the halo point from the origin.
   void ComputeControlRects();
   bool HasGameWindow() const { return gameWindow_ != kNoWindow; }
+  /// While no game window is found: why the window system may not show the
+  /// browser at all, and what to do (empty where it shows every window).
+  const std::string& UnseenBrowserNote() const;
   bool IsZoomResetPending() const;
   /// The game's browser window is too small for the game page and is not
   /// enlarged (the screen cannot hold it, the resize was refused or undone).

@@ -5,6 +5,9 @@
 #include <X11/Xutil.h>
 
 #include <algorithm>
+#include <cstdlib>
+#include <string>
+#include <string_view>
 
 namespace trufflo::x11 {
 
@@ -389,6 +392,17 @@ bool X11WindowSystem::FrameExtents(XId w, int extents[4]) {
   if (e.size() < 4) return false;
   for (int i = 0; i < 4; ++i) extents[i] = static_cast<int>(e[static_cast<std::size_t>(i)]);
   return true;
+}
+
+std::string X11WindowSystem::UnseenWindowsNote() {
+  const char* wayland = std::getenv("WAYLAND_DISPLAY");
+  const char* session = std::getenv("XDG_SESSION_TYPE");
+  const bool waylandSession =
+      (wayland != nullptr && *wayland != '\0') || (session != nullptr && std::string_view(session) == "wayland");
+  if (!waylandSession) return {};
+  return "this is a Wayland session, and a browser that runs as a Wayland window is not on the X display "
+         "Trufflo plays: start Chromium with --ozone-platform=x11 or Firefox with MOZ_ENABLE_WAYLAND=0 "
+         "(they then run on Xwayland), or log in to an X11 session";
 }
 
 }  // namespace trufflo::x11

@@ -39,6 +39,9 @@ class X11WindowSystem final : public WindowSystem {
   std::string ClassName(WindowId w) override;
   /// _NET_WM_NAME (UTF-8), else WM_NAME converted to UTF-8.
   std::string Title(WindowId w) override;
+  /// In a Wayland session (WAYLAND_DISPLAY or XDG_SESSION_TYPE say so) the
+  /// X display is Xwayland's, which shows only the programs that run on X.
+  std::string UnseenWindowsNote() override;
   /// Whether the window is viewable: mapped, and its ancestors too. A
   /// minimised window, or one on another virtual desktop, is not.
   bool IsVisible(WindowId w) override;

@@ -56,6 +56,7 @@ class StatisticsRecord {
     bool LeftThirdFlag() override { return leftThird; }
     bool IsBrowserTooSmall() override { return false; }
     std::string ScreenUnreadable() override { return {}; }
+    std::string UnseenBrowserNote() override { return {}; }
     std::uint64_t PictureFingerprint() override { return 0; }
     std::uint64_t PressCount() override { return 0; }
     bool TakePointerTaken() override { return false; }

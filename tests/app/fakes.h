@@ -91,6 +91,8 @@ class FakeGameScreen : public GameScreenPort {
   bool LeftThirdFlag() override { return leftThird; }
   bool IsBrowserTooSmall() override { return tooSmall; }
   std::string ScreenUnreadable() override { return {}; }
+  std::string UnseenBrowserNote() override { return unseenNote; }
+  std::string unseenNote;
   /// Every reading a new picture, unless a fixed one is set.
   std::uint64_t fixedPicture = 0;
   std::uint64_t PictureFingerprint() override { return fixedPicture != 0 ? fixedPicture : readCalls; }

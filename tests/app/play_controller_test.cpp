@@ -137,9 +137,11 @@ TEST(PlayControllerTest, HeartbeatStatusFollowsWhatIsFound) {
   struct Case {
     bool window, area, zoomPending, bugReport;
     const char* status;
+    const char* unseenNote = "";  // the window system's word on browsers it cannot show
   };
   const Case cases[] = {
       {false, false, false, false, "Game Not Found"},
+      {false, false, false, false, "Game Not Found (Wayland)", "a Wayland session"},
       {true, false, false, false, "Searching for game area"},
       {true, false, true, false, "searching for game area"},
       {true, true, false, false, "Monitoring game..."},
@@ -151,6 +153,7 @@ TEST(PlayControllerTest, HeartbeatStatusFollowsWhatIsFound) {
     r.screen.windowExists = c.window;
     r.screen.areaVisible = c.area;
     r.screen.zoomPending = c.zoomPending;
+    r.screen.unseenNote = c.unseenNote;
     r.desktop.bugReportOpen = c.bugReport;
     r.RunTo(1500);
     EXPECT_EQ(r.Status(), c.status);

@@ -4,6 +4,9 @@
 // windows that vanish between two calls.
 #include <X11/Xatom.h>
 
+#include <cstdlib>
+#include <string>
+
 #include "game/screen/window_finder.h"
 #include "tests/x11/x11_fixture.h"
 
@@ -332,6 +335,37 @@ TEST_F(WindowSystemWithoutWm, FocusOnTheRootFollowsThePointer) {
 
 namespace trufflo::xtest {
 namespace {
+
+/// In a Wayland session the X display is Xwayland's, which shows no browser
+/// that runs on Wayland: the window system says so and what to do; in an X11
+/// session it has nothing to say.
+TEST_F(X11Test, AWaylandSessionIsNamedAsWhereBrowsersMayBeUnseen) {
+  struct Case {
+    const char* waylandDisplay;
+    const char* sessionType;
+    bool note;
+  };
+  const Case cases[] = {{nullptr, nullptr, false},
+                        {nullptr, "x11", false},
+                        {"wayland-1", nullptr, true},
+                        {"", "wayland", true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.waylandDisplay ? c.waylandDisplay : "-") + " " + (c.sessionType ? c.sessionType : "-"));
+    const auto set = [](const char* name, const char* value) {
+      if (value != nullptr) setenv(name, value, 1);
+      else unsetenv(name);
+    };
+    set("WAYLAND_DISPLAY", c.waylandDisplay);
+    set("XDG_SESSION_TYPE", c.sessionType);
+    const std::string note = Windows().UnseenWindowsNote();
+    EXPECT_EQ(!note.empty(), c.note) << note;
+    if (c.note) {
+      EXPECT_NE(note.find("--ozone-platform=x11"), std::string::npos);
+    }
+  }
+  unsetenv("WAYLAND_DISPLAY");
+  unsetenv("XDG_SESSION_TYPE");
+}
 
 /// The X server going away (a session ending under the program) ends no
 /// program: every part answers nothing from then on.

@@ -100,6 +100,15 @@ BitmapPtr X11ScreenCapture::CaptureScreen(const Rect& r) {
   const int h = bottom - top + 1;
   const int outX = left - r.left;
   const int outY = top - r.top;
+  if (rootReadable_ && !rootProbed_) {
+    // Xwayland answers a shared-memory read of its root with black and no
+    // error (seen with 22.1): one pixel read through the protocol tells.
+    rootProbed_ = true;
+    if (XImage* probe = XGetImage(c_.Xlib(), c_.Root(), 0, 0, 1, 1, AllPlanes, ZPixmap))
+      XDestroyImage(probe);
+    else
+      StopReadingRoot("the X server refuses to read its root window (as Xwayland does)");
+  }
   if (rootReadable_) {
     if (shmUsable_ && ReadShared(c_.Root(), left, top, w, h, *out, outX, outY)) {
       SetFailure({});

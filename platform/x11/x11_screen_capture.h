@@ -3,8 +3,10 @@
 // segment (MIT-SHM) where the server allows it, else through the protocol
 // (XGetImage, many times slower for large areas).
 //
-// Xwayland refuses to read its root window (BadMatch for XGetImage and
-// XShmGetImage alike: the screen is the compositor's, not the X server's).
+// Xwayland refuses to read its root window (BadMatch for XGetImage; 22.1
+// answers XShmGetImage with black and no error: the screen is the
+// compositor's, not the X server's), which one pixel read at the first
+// capture tells.
 // There each top-level X window still has its own pixels, so the capture is
 // built from them, bottom to top; the parts no X window covers stay black.
 // When not even that reads anything, the capture fails and says why.
@@ -63,6 +65,7 @@ class X11ScreenCapture final : public ScreenCapture {
   X11Connection& c_;
   bool shmUsable_ = false;
   bool rootReadable_ = true;
+  bool rootProbed_ = false;
   std::string failure_;
   std::function<void(unsigned long)> windowReadHook_;
   /// The shared segment, reused while large enough.

@@ -19,6 +19,7 @@ constexpr const char* kPausedForUser = "Paused: mouse in use";
 constexpr const char* kBrowserTooSmall = "Browser window too small";
 constexpr const char* kScreenUnreadable = "Cannot read the screen";
 constexpr const char* kGameNotFoundWayland = "Game Not Found (Wayland)";
+constexpr const char* kGameBehind = "Game window not in front";
 
 bool OffersNextGame(const BoardString& board) {
   // The play-again button (9) or the spin button (6) is showing.
@@ -81,6 +82,7 @@ void PlayController::OnAutoPlay() {
   awaitingChange_ = false;
   unansweredLists_ = 0;
   pausedForUser_ = false;
+  behind_ = behindTold_ = false;
   lastActivityTick_ = Now();
   if (autoPlay_) stopStatus_ = nullptr;
   if (autoPlay_) {
@@ -242,7 +244,7 @@ void PlayController::MonitorStep() {
     }
   }
   const char* status = engine_.IsThinking() ? kThinking
-                       : autoPlay_          ? (pausedForUser_ ? kPausedForUser : kPlaying)
+                       : autoPlay_          ? (pausedForUser_ ? kPausedForUser : behindTold_ ? kGameBehind : kPlaying)
                        : stopStatus_ != nullptr ? stopStatus_
                                                 : kMonitoring;
   window_.SetStatusText(kStatusLineField, status, true);
@@ -301,8 +303,9 @@ bool PlayController::PointerRested() {
 bool PlayController::PictureIsCurrent() {
   const std::uint32_t now = Now();
   // A game not located (covered, scrolled, between screens) is searched
-  // for, not judged; a held button keeps the reading back.
-  if (readFingerprint_ != lastPicture_ || readFingerprint_ == 0 || desktop_.IsPrimaryButtonDown()) {
+  // for, not judged; a held button keeps the reading back, and a game held
+  // behind another window cannot be pressed, so is not judged either.
+  if (readFingerprint_ != lastPicture_ || readFingerprint_ == 0 || desktop_.IsPrimaryButtonDown() || behind_) {
     lastPicture_ = readFingerprint_;
     lastActivityTick_ = now;
   } else if (static_cast<std::uint32_t>(now - lastActivityTick_) >= kStillGameMs) {
@@ -367,9 +370,34 @@ void PlayController::StopAutoPlayWith(const char* status) {
   window_.SetStatusText(kStatusLineField, status, true);
 }
 
+void PlayController::NoteGameInFront() {
+  const std::uint32_t now = Now();
+  if (!screen_.IsGameValid() || screen_.IsGameForeground()) {
+    if (behindTold_) {
+      Log().Write("play", "the game's window is in front again: AutoPlay goes on");
+      window_.SetStatusText(kStatusLineField, kPlaying, true);
+    }
+    behind_ = behindTold_ = false;
+    return;
+  }
+  if (!behind_) {
+    behind_ = true;
+    behindTick_ = now;
+  } else if (!behindTold_ && static_cast<std::uint32_t>(now - behindTick_) >= kFrontRefusedMs) {
+    behindTold_ = true;
+    Log().Write("play",
+                "the game's window has not come to the front for " + std::to_string(kFrontRefusedMs / 1000) +
+                    " s, so nothing is clicked: another window keeps the focus, or the window manager does not "
+                    "activate windows when asked (sway: focus_on_window_activation focus); clicking the browser "
+                    "once brings it to the front");
+    window_.SetStatusText(kStatusLineField, kGameBehind, true);
+  }
+}
+
 void PlayController::PlayStep() {
   const BoardString board = screen_.ReadBoard();
   readFingerprint_ = screen_.PictureFingerprint();
+  NoteGameInFront();
   // Never a list chosen on a picture that the last presses have made old.
   if (!PictureIsCurrent()) return;
   statistics_.UpdateStatistics(board);

@@ -52,6 +52,10 @@ inline constexpr int kUnansweredListLimit = 2;
 /// A game whose picture neither changed nor was pressed this long while
 /// AutoPlay ran has stopped answering (a page frozen in mid-spin).
 inline constexpr std::uint32_t kStillGameMs = 8000;
+/// A located game whose window has not come to the front this long while
+/// AutoPlay runs (past the keep-front grace) is told as held behind: the
+/// window manager does not act on the requests to activate it.
+inline constexpr std::uint32_t kFrontRefusedMs = 6000;
 /// After the user took the pointer, AutoPlay goes on once it has rested
 /// (moved no further than kHoldMoveTolerancePx) this long.
 inline constexpr std::uint32_t kPointerRestMs = 2000;
@@ -185,6 +189,14 @@ class PlayController : public TimerSink {
   std::uint32_t lastActivityTick_ = 0;
   /// A status that outlives the heartbeat: why AutoPlay stopped by itself.
   const char* stopStatus_ = nullptr;
+  /// The located game's window is not in front (nothing can be pressed),
+  /// since when, and whether the user was told.
+  bool behind_ = false;
+  std::uint32_t behindTick_ = 0;
+  bool behindTold_ = false;
+  /// Notes whether the located game's window is in front, telling the user
+  /// when it stays behind.
+  void NoteGameInFront();
   /// The user took the pointer: where it was last seen and since when it rests.
   bool pausedForUser_ = false;
   Point restPos_{0, 0};

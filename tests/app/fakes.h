@@ -30,6 +30,8 @@ class FakeGameScreen : public GameScreenPort {
   bool windowExists = true;
   bool areaVisible = true;
   bool foreground = true;
+  /// The window manager does not act on requests to bring the game to the front.
+  bool refusesFront = false;
   bool zoomPending = false;
   // What the last LocateGame found.
   bool hasWindow = false;
@@ -67,7 +69,7 @@ class FakeGameScreen : public GameScreenPort {
   bool IsGameForeground() override { return valid && foreground; }
   void BringGameToFront() override {
     ++bringCalls;
-    foreground = true;
+    if (!refusesFront) foreground = true;
   }
   bool IsZoomResetPending() override { return zoomPending; }
   BoardString ReadBoard() override {

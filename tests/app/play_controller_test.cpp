@@ -317,6 +317,33 @@ TEST(PlayControllerTest, AStillGameWithNothingToPressEndsAutoPlay) {
   EXPECT_TRUE(r.screen.played.empty() || r.screen.PressCount() == 0);
 }
 
+// A game whose window the window manager keeps behind another (it does not
+// act on requests to activate windows) cannot be pressed: the user is told,
+// the still-game rule does not stop AutoPlay, and play goes on once it is
+// in front.
+TEST(PlayControllerTest, AGameKeptBehindIsToldNotJudgedStill) {
+  Rig r;
+  r.screen.board = BoardWith({});
+  r.settings.PlaySpeed = 1;
+  r.screen.fixedPicture = 7;
+  r.screen.foreground = false;
+  r.screen.refusesFront = true;
+  r.RunTo(600);
+  r.controller.OnAutoPlay();
+  r.RunFor(kFrontRefusedMs - 1000);
+  EXPECT_EQ(r.Status(), "Playing...");
+  r.RunFor(kStillGameMs + 2000);
+  EXPECT_TRUE(r.controller.IsAutoPlay()) << "not judged while it cannot be pressed";
+  EXPECT_EQ(r.Status(), "Game window not in front");
+
+  r.screen.foreground = true;
+  r.RunFor(1000);
+  EXPECT_EQ(r.Status(), "Playing...");
+  r.RunFor(kStillGameMs + 1000);
+  EXPECT_FALSE(r.controller.IsAutoPlay()) << "in front and still: judged again";
+  EXPECT_EQ(r.Status(), "Game not responding");
+}
+
 TEST(PlayControllerTest, TheUsersHandPausesAutoPlayUntilThePointerRests) {
   Rig r;
   r.screen.board = kControlBoard;

@@ -1,5 +1,6 @@
 #include "frontend/qt/skin_dialog.h"
 
+#include <QFontMetrics>
 #include <QMenuBar>
 #include <QPainter>
 #include <QResizeEvent>
@@ -95,6 +96,19 @@ void CSkinDialog::LayOutStatus(int w, int h) {
   }
 }
 
+QFont FitStatusFont(const QFont& font, const QString& text, int width) {
+  const int wide = QFontMetrics(font).horizontalAdvance(text);
+  if (wide <= width || wide <= 0 || width <= 0) return font;
+  QFont narrow = font;
+  // Stretch is a percentage of the normal width; the text's advance follows
+  // it closely but not exactly (hinting), so it is narrowed until it fits.
+  for (int stretch = std::max(50, width * 100 / wide); stretch >= 50; stretch -= 2) {
+    narrow.setStretch(stretch);
+    if (QFontMetrics(narrow).horizontalAdvance(text) <= width) break;
+  }
+  return narrow;
+}
+
 QString CSkinDialog::StatusText(int field) const {
   return field >= 0 && field < 5 ? texts_[static_cast<std::size_t>(field)] : QString();
 }
@@ -112,6 +126,7 @@ void CSkinDialog::PaintSkin(QPainter& p) {
   for (std::size_t i = 0; i < texts_.size(); ++i) {
     p.save();
     p.setClipRect(rects_[i]);
+    p.setFont(FitStatusFont(*font_, texts_[i], rects_[i].width()));
     p.drawText(rects_[i], Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, texts_[i]);
     p.restore();
   }

@@ -20,6 +20,11 @@ namespace trufflo::qt {
 /// The client area: where the skin, the buttons and the texts are.
 class SkinSurface;
 
+/// `font`, narrowed (down to half its width) where `text` would not fit in
+/// `width` pixels: a status text longer than its field is squeezed into it
+/// rather than cut off.
+QFont FitStatusFont(const QFont& font, const QString& text, int width);
+
 class CSkinDialog : public QDialog, public MainWindowPort {
   Q_OBJECT
  public:

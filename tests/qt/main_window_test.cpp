@@ -66,6 +66,23 @@ TEST(MainWindow, TitleTextsAndButtonsAfterStart) {
   EXPECT_EQ(w.window->TextFont()->pixelSize(), 13) << "10 points at 96 pixels per inch";
 }
 
+// A status text longer than its field is narrowed to fit it, not cut off;
+// one that fits is drawn as it is.
+TEST(MainWindow, LongStatusTextsAreNarrowedToTheirField) {
+  Window w;
+  const int width = w.window->StatusRect(kStatusLineField).width();
+  QFont font(kStatusFontFace);
+  font.setPointSize(kStatusFontPoints);
+  for (const char* text : {"Browser window too small", "Game window not in front", "Game Not Found (Wayland)",
+                           "Cannot read the screen", "Paused: mouse in use"}) {
+    SCOPED_TRACE(text);
+    const QFont fitted = FitStatusFont(font, text, width);
+    EXPECT_LE(QFontMetrics(fitted).horizontalAdvance(text), width);
+    EXPECT_GE(fitted.stretch() == 0 ? 100 : fitted.stretch(), 50);
+  }
+  EXPECT_EQ(FitStatusFont(font, "Spins: 0", width), font);
+}
+
 TEST(MainWindow, StartsWithTheDefaultsWhateverTheSettingsFile) {
   // No file, a file of garbage, a file in a folder it cannot write to: the
   // defaults show and nothing is written or said.

@@ -28,6 +28,9 @@ struct X11ScreenCapture::Segment {
 
 namespace {
 
+constexpr const char* kConnectionLost = "the connection to the X server is lost";
+constexpr const char* kRootRefused = "the X server refuses to read its root window (as Xwayland does)";
+
 bool IsIndexed(const Visual* v) {
   return v->c_class == PseudoColor || v->c_class == StaticColor || v->c_class == GrayScale ||
          v->c_class == StaticGray;
@@ -84,12 +87,12 @@ BitmapPtr X11ScreenCapture::CaptureScreen(const Rect& r) {
   const std::int64_t width = static_cast<std::int64_t>(r.right) - r.left + 1;
   const std::int64_t height = static_cast<std::int64_t>(r.bottom) - r.top + 1;
   if (width < 1 || height < 1 || width > INT32_MAX || height > INT32_MAX) return nullptr;
-  BitmapPtr out = Bitmap::Create(static_cast<int>(width), static_cast<int>(height), 24);  // black
-  if (!out) return nullptr;
   if (!c_.Alive()) {
-    SetFailure("the connection to the X server is lost");
+    SetFailure(kConnectionLost);
     return nullptr;
   }
+  BitmapPtr out = Bitmap::Create(static_cast<int>(width), static_cast<int>(height), 24);  // black
+  if (!out) return nullptr;
   // Only the part on the root can be read (the server refuses the rest).
   const int left = std::max(r.left, 0);
   const int top = std::max(r.top, 0);
@@ -107,7 +110,7 @@ BitmapPtr X11ScreenCapture::CaptureScreen(const Rect& r) {
     if (XImage* probe = XGetImage(c_.Xlib(), c_.Root(), 0, 0, 1, 1, AllPlanes, ZPixmap))
       XDestroyImage(probe);
     else
-      StopReadingRoot("the X server refuses to read its root window (as Xwayland does)");
+      StopReadingRoot(kRootRefused);
   }
   if (rootReadable_) {
     if (shmUsable_ && ReadShared(c_.Root(), left, top, w, h, *out, outX, outY)) {
@@ -118,14 +121,14 @@ BitmapPtr X11ScreenCapture::CaptureScreen(const Rect& r) {
       SetFailure({});
       return out;
     }
-    StopReadingRoot("the X server refuses to read its root window (as Xwayland does)");
+    StopReadingRoot(kRootRefused);
   }
   if (ReadFromWindows(left, top, w, h, *out, outX, outY)) {
     SetFailure({});
     return out;
   }
   SetFailure(c_.Alive() ? "the X server reads neither its root window nor any window on the screen"
-                        : "the connection to the X server is lost");
+                        : kConnectionLost);
   return nullptr;
 }
 

@@ -93,6 +93,17 @@ session_result() {
     "nothing=$(record clicksOnNothing 2>/dev/null || echo -) equal=$stats_equal"
 }
 
+# statistics_equal: the program's Spins, Best and Tokens fields equal the
+# game's own record; fails, saying both, when not. Sets stats_equal.
+statistics_equal() {
+  local want got
+  snap
+  want=$(curl -sf "$base/games/grunzel/record" | python3 -c "import json,sys; print('|'.join(json.load(sys.stdin)['status']))")
+  got="$(value status2)|$(value status3)|$(value status4)"
+  stats_equal=yes
+  [ "$got" = "$want" ] || { stats_equal=no; fail "status fields $got, the game's record $want"; }
+}
+
 # record FIELD: a number of the server's record (the game's own account).
 record() { curl -sf "$base/games/grunzel/record" | python3 -c "import json,sys; print(json.load(sys.stdin)['$1'])"; }
 record_at_least() { [ "$(record "$1")" -ge "$2" ] 2>/dev/null; }

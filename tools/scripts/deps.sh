@@ -22,6 +22,11 @@ trufflo_build_packages=(cmake ninja-build g++ clang libclang-rt-14-dev libgtest-
 # to read the stand-in server's JSON.
 trufflo_desktop_packages=(xvfb openbox fluxbox trayer xdotool x11-utils x11-apps chromium firefox-esr curl python3)
 
+# The Wayland session of the end-to-end tests: sway (headless) with Xwayland,
+# and Qt's Wayland plugin, which desktop users have.
+# shellcheck disable=SC2034  # for the scripts that source this file
+trufflo_wayland_test_packages=(sway xwayland qt6-wayland)
+
 # The test command checks every shell script of the project with shellcheck
 # before it builds anything.
 # shellcheck disable=SC2034  # for the scripts that source this file

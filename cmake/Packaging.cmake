@@ -27,11 +27,16 @@ if(WIN32)
   set(CPACK_GENERATOR "NSIS;ZIP")
   set(CPACK_PACKAGE_EXECUTABLES "Trufflo;Trufflo")
   set(CPACK_NSIS_PACKAGE_NAME "Trufflo")
+  # The key of the list of installed programs: HKLM\...\Uninstall\Trufflo.
+  set(CPACK_PACKAGE_INSTALL_REGISTRY_KEY "Trufflo")
   set(CPACK_NSIS_DISPLAY_NAME "Trufflo ${PROJECT_VERSION}")
   set(CPACK_NSIS_INSTALLED_ICON_NAME "Trufflo.exe")
   set(CPACK_NSIS_MUI_ICON "${PROJECT_SOURCE_DIR}/res/128.ico")
   set(CPACK_NSIS_MUI_UNIICON "${PROJECT_SOURCE_DIR}/res/128.ico")
   set(CPACK_NSIS_INSTALL_ROOT "$PROGRAMFILES64")
+  # A 64-bit installer for the 64-bit program: it writes the 64-bit registry
+  # view and runs where no 32-bit Windows layer is (a 64-bit-only Wine).
+  set(CPACK_NSIS_DEFINES "Target amd64-unicode")
   set(CPACK_NSIS_EXECUTABLES_DIRECTORY ".")
   set(CPACK_NSIS_MANIFEST_DPI_AWARE ON)
 else()

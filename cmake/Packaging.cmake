@@ -7,6 +7,10 @@
 #            each holding Trufflo.exe and its sound, nothing else.
 # Only the program is installed: tests, benchmarks, tools and the stand-in
 # have no install rules.
+# A sanitized build is for tests only: nothing of it is packaged.
+if(TRUFFLO_SANITIZE)
+  return()
+endif()
 set(CPACK_PACKAGE_NAME "trufflo")
 set(CPACK_PACKAGE_VENDOR "The Trufflo developers")
 set(CPACK_PACKAGE_VERSION "${PROJECT_VERSION}")

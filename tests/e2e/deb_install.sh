@@ -81,8 +81,12 @@ for size in 16 32 48 64 128 256; do
   [ "$got" = "${size}x${size}" ] || package_fail "$icon is $got"
 done
 
-# The installed program plays.
+# The installed program plays; --verbose logs where it keeps its settings
+# and finds its files.
+trufflo_args=(--verbose)
 session_start
+grep -qF "settings in $work/config/trufflo/Zembrik.ini, the program's files in /usr/share/trufflo" \
+  "$work/trufflo.out" || fail "not the installed program's places: $(grep -m1 'settings in' "$work/trufflo.out")"
 click_button autoplay_button
 wait_for 10 has autoplay = 1 || fail "the click did not start AutoPlay"
 wait_for 600 record_at_least spinsPressed "$spins" || fail "fewer than $spins spins: $(record spinsPressed)"

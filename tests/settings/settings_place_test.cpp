@@ -15,6 +15,15 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// The running system's rules: the paths below are made with its separators.
+#ifdef _WIN32
+constexpr bool kWindowsRules = true;
+constexpr const char* kUserFolder = "Trufflo";
+#else
+constexpr bool kWindowsRules = false;
+constexpr const char* kUserFolder = "trufflo";
+#endif
+
 // Each case: an executable's folder, whether the user may write it, whether
 // a settings file is beside it, the user's folder (made or not, with a file
 // or not). What is read at start and where a saved setting lands.
@@ -50,16 +59,16 @@ TEST(SettingsPlaceTest, FolderRules) {
     if (c.besideFile) CConfig((exeDir / "Zembrik.ini").string()).WriteInt("SPEED", "PlaySpeed:", 3);
     if (c.userFolder) fs::create_directories(base);
     if (c.userFile) {
-      fs::create_directories(base / "trufflo");
-      CConfig((base / "trufflo" / "Zembrik.ini").string()).WriteInt("SPEED", "PlaySpeed:", 7);
+      fs::create_directories(base / kUserFolder);
+      CConfig((base / kUserFolder / "Zembrik.ini").string()).WriteInt("SPEED", "PlaySpeed:", 7);
     }
 
     PlaceFacts facts{exeDir.string(), c.writable, c.userKnown ? base.string() : std::string(), exeDir.string()};
-    const SettingsPlace place = ChooseSettingsPlace(facts, false);
+    const SettingsPlace place = ChooseSettingsPlace(facts, kWindowsRules);
     std::string error;
     ASSERT_TRUE(PrepareSettingsPlace(place, error)) << error;
 
-    const fs::path expected = c.expectBeside ? exeDir / "Zembrik.ini" : base / "trufflo" / "Zembrik.ini";
+    const fs::path expected = c.expectBeside ? exeDir / "Zembrik.ini" : base / kUserFolder / "Zembrik.ini";
     EXPECT_EQ(place.iniPath, expected.string());
     EXPECT_EQ(place.directory, expected.parent_path().string());
     EXPECT_EQ(CConfig(place.iniPath).GetInt("SPEED", "PlaySpeed:", -1), c.expectRead);
@@ -71,7 +80,7 @@ TEST(SettingsPlaceTest, FolderRules) {
     if (!c.expectBeside) {
       EXPECT_EQ(CConfig((exeDir / "Zembrik.ini").string()).GetInt("SPEED", "PlaySpeed:", -1), c.besideFile ? 3 : -1);
     } else {
-      EXPECT_FALSE(fs::exists(base / "trufflo"));
+      EXPECT_FALSE(fs::exists(base / kUserFolder));
     }
   }
 }

@@ -133,6 +133,10 @@ TEST(Package, InstallerInstallsPlaysAndUninstallsEveryFile) {
   const std::string setup = PackagesDir() + "\\Trufflo-" TRUFFLO_VERSION "-setup.exe";
   ASSERT_TRUE(Exists(setup)) << setup << " (made by the test win32.packages.Make)";
   const std::string dir = Env("ProgramFiles") + "\\Trufflo";
+  // What a failed try before left (wine-tests.sh runs a failed test once more).
+  if (Exists(dir + "\\Uninstall.exe")) RunAndWait("\"" + dir + "\\Uninstall.exe\" /S _?=" + dir, 60000);
+  DeleteFileA((dir + "\\Uninstall.exe").c_str());
+  RemoveDirectoryA(dir.c_str());
   ASSERT_FALSE(Exists(dir)) << "a fresh prefix";
   const std::string userDir = Env("APPDATA") + "\\Trufflo";
   ASSERT_FALSE(userDir.front() == '\\') << "APPDATA is set";

@@ -82,6 +82,8 @@ fail() {
   echo "--- server record" >&2; curl -s "$base/games/grunzel/record" >&2 || true
   echo >&2; echo "--- clicks that hit nothing" >&2; clicks_on_nothing >&2 || true
   echo >&2; echo "--- program output" >&2; tail -n 20 "$work/trufflo.out" >&2 2>/dev/null || true
+  # The whole log beside the screenshots: the lines before a stray click say why.
+  [ -z "$shots" ] || cp "$work/trufflo.out" "$shots/$shot_name-failure.log" 2>/dev/null || true
   shot failure
   session_result
   exit 1

@@ -29,6 +29,7 @@
 #include <vector>
 
 #include "app/control/program_report.h"
+#include "app/history/history_store.h"
 #include "frontend/qt/main_window.h"
 #include "frontend/qt/program_options.h"
 #include "platform/loader/loader.h"
@@ -201,8 +202,14 @@ int main(int argc, char** argv) {
     platform = loaded.get();
   }
 
+  // The play history lives beside the settings file, wherever that is kept.
+  const std::string historyPath = trufflo::HistoryPathBeside(iniPath);
+  trufflo::HistoryStore::Opened history = trufflo::HistoryStore::Open(historyPath);
+  if (!history.notice.empty()) std::fprintf(stderr, "trufflo: %s\n", history.notice.c_str());
   trufflo::qt::CBaseTemplateDlg::Environment env{*platform, trufflo::AppSettings(), iniPath, directory,
-                                                  trufflo::SupportPages{}, {}, {}};
+                                                  trufflo::SupportPages{}, {}, {}, false, nullptr, {}};
+  env.history = history.store.get();
+  env.historyPath = historyPath;
   env.runOptions = [platform, iniPath, directory](QWidget* parent) {
     trufflo::CProgramOptions::Services services;
     services.playSound = [platform](const std::string& path) { return platform->GetShell().PlaySoundFile(path); };
@@ -222,6 +229,15 @@ int main(int argc, char** argv) {
   // The program lives exactly as long as its main window.
   QObject::connect(&window, &QDialog::finished, &app, &QApplication::quit);
   window.show();
+  if (!history.notice.empty() && QGuiApplication::platformName() != "offscreen" &&
+      QGuiApplication::platformName() != "minimal") {
+    // Play goes on; the user learns once that the history was set aside or is not kept.
+    auto* box = new QMessageBox(QMessageBox::Warning, "Trufflo", QString::fromStdString(history.notice),
+                                QMessageBox::Ok, &window);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->setModal(false);
+    box->show();
+  }
   if (!args.snapshot.empty()) {
     QTimer::singleShot(args.afterMs, &window, [&window, &args] {
       window.grab().save(QString::fromStdString(args.snapshot));

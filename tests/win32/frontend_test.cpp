@@ -251,7 +251,8 @@ std::string MenuText(HMENU menu) {
 std::string ExpectedMenuBar() {
   std::string rooms;
   for (const Room& r : kRooms) rooms += std::string(r.item) + "=" + std::to_string(r.id) + "\n";
-  return "[Options]\nProgram options=" + std::to_string(kProgramOptions) + "\n-\nRequest a feature=" +
+  return "[Options]\nProgram options=" + std::to_string(kProgramOptions) + "\nHistory=" + std::to_string(kHistory) +
+         "\n-\nRequest a feature=" +
          std::to_string(kRequestFeature) + "\n[Rooms]\n" + rooms + "[Help]\nAbout Trufflo=" + std::to_string(kAbout) +
          "\n-\nWebsite=" + std::to_string(kWebsite) + "\nInstructions=" + std::to_string(kInstructions) +
          "\n-\n&Submit a bug report=" + std::to_string(kBugReport) + "\n";

@@ -1,0 +1,396 @@
+#include "app/history/history_store.h"
+
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <ctime>
+#include <filesystem>
+#include <fstream>
+#include <system_error>
+
+#include "platform/log.h"
+
+namespace trufflo {
+
+namespace {
+
+// Version 1: the two tables below. A later version's file is left alone.
+constexpr int kSchemaVersion = 1;
+constexpr const char* kSchema =
+    "CREATE TABLE IF NOT EXISTS sessions("
+    " id INTEGER PRIMARY KEY, start INTEGER NOT NULL, end INTEGER NOT NULL,"
+    " spins INTEGER NOT NULL, best INTEGER NOT NULL, tokens INTEGER NOT NULL,"
+    " speed INTEGER NOT NULL, lines INTEGER NOT NULL, bet INTEGER NOT NULL, halo INTEGER NOT NULL);"
+    // Clustered by session and spin: a session's curve is one range scan.
+    "CREATE TABLE IF NOT EXISTS spins("
+    " session INTEGER NOT NULL, spin INTEGER NOT NULL, time INTEGER NOT NULL, token_reading INTEGER NOT NULL,"
+    " win INTEGER NOT NULL, best INTEGER NOT NULL, tokens INTEGER NOT NULL, game INTEGER NOT NULL,"
+    " PRIMARY KEY(session, spin)) WITHOUT ROWID;";
+
+/// A prepared statement, finalised on destruction.
+class Statement {
+ public:
+  Statement(sqlite3* db, const char* sql) { sqlite3_prepare_v2(db, sql, -1, &stmt_, nullptr); }
+  ~Statement() { sqlite3_finalize(stmt_); }
+  Statement(const Statement&) = delete;
+  Statement& operator=(const Statement&) = delete;
+  explicit operator bool() const { return stmt_ != nullptr; }
+  sqlite3_stmt* get() const { return stmt_; }
+  Statement& Bind(int i, std::int64_t v) {
+    sqlite3_bind_int64(stmt_, i, v);
+    return *this;
+  }
+  bool Row() { return stmt_ != nullptr && sqlite3_step(stmt_) == SQLITE_ROW; }
+  std::int64_t Int64(int col) const { return sqlite3_column_int64(stmt_, col); }
+  int Int(int col) const { return sqlite3_column_int(stmt_, col); }
+  std::string Text(int col) const {
+    const unsigned char* t = sqlite3_column_text(stmt_, col);
+    return t != nullptr ? reinterpret_cast<const char*>(t) : "";
+  }
+
+ private:
+  sqlite3_stmt* stmt_ = nullptr;
+};
+
+std::string NowStamp() {
+  const std::time_t now = std::time(nullptr);
+  std::tm local{};
+#ifdef _WIN32
+  localtime_s(&local, &now);
+#else
+  localtime_r(&now, &local);
+#endif
+  char text[32];
+  std::strftime(text, sizeof text, "%Y%m%d-%H%M%S", &local);
+  return text;
+}
+
+/// Renames a damaged database (and its log) out of the way; the new name, or empty.
+std::string SetAside(const std::string& path) {
+  namespace fs = std::filesystem;
+  std::error_code ec;
+  std::string aside = path + ".damaged-" + NowStamp();
+  for (int n = 2; fs::exists(aside, ec); ++n) aside = path + ".damaged-" + NowStamp() + "-" + std::to_string(n);
+  fs::rename(path, aside, ec);
+  if (ec) return {};
+  // The log belongs to the damaged file; the shared-memory index is rebuilt.
+  if (fs::exists(path + "-wal", ec)) fs::rename(path + "-wal", aside + "-wal", ec);
+  fs::remove(path + "-shm", ec);
+  return aside;
+}
+
+enum class OpenResult { Ok, Damaged, Failed };
+
+/// Opens `path` read-write, in WAL mode with full syncs, checked and with
+/// the tables made; Damaged when the file is no sound database.
+OpenResult OpenChecked(SqliteDb& db, const std::string& path, std::string& error) {
+  const int rc = sqlite3_open_v2(path.c_str(), &db.handle, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+  if (rc != SQLITE_OK) {
+    error = db.Error();
+    return OpenResult::Failed;
+  }
+  sqlite3_busy_timeout(db.handle, 250);
+  sqlite3_extended_result_codes(db.handle, 1);
+  const auto damaged = [&db] {
+    const int code = sqlite3_errcode(db.handle) & 0xFF;
+    return code == SQLITE_NOTADB || code == SQLITE_CORRUPT;
+  };
+  if (!db.Exec("PRAGMA journal_mode=WAL; PRAGMA synchronous=FULL;", &error))
+    return damaged() ? OpenResult::Damaged : OpenResult::Failed;
+  {
+    Statement check(db.handle, "PRAGMA quick_check");
+    if (!check) {
+      error = db.Error();
+      return damaged() ? OpenResult::Damaged : OpenResult::Failed;
+    }
+    int rows = 0;
+    bool ok = true;
+    std::string first;
+    int step = SQLITE_ROW;
+    while ((step = sqlite3_step(check.get())) == SQLITE_ROW) {
+      const std::string line = check.Text(0);
+      if (rows++ == 0) first = line;
+      if (line != "ok") ok = false;
+    }
+    if (step != SQLITE_DONE) {
+      error = db.Error();
+      return damaged() ? OpenResult::Damaged : OpenResult::Failed;
+    }
+    if (!ok || rows == 0) {
+      error = "the database fails its check (" + first + ")";
+      return OpenResult::Damaged;
+    }
+  }
+  int version = 0;
+  {
+    Statement v(db.handle, "PRAGMA user_version");
+    if (v.Row()) version = v.Int(0);
+  }
+  if (version > kSchemaVersion) {
+    error = "it was written by a later version of Trufflo (schema " + std::to_string(version) + ")";
+    return OpenResult::Failed;
+  }
+  const std::string make = std::string("BEGIN;") + kSchema + "PRAGMA user_version=" +
+                           std::to_string(kSchemaVersion) + ";COMMIT;";
+  if (!db.Exec(make.c_str(), &error)) {
+    db.Exec("ROLLBACK");
+    return damaged() ? OpenResult::Damaged : OpenResult::Failed;
+  }
+  // A file whose tables are not ours is no history of this program.
+  Statement probe(db.handle, "SELECT id,start,end,spins,best,tokens,speed,lines,bet,halo FROM sessions LIMIT 0");
+  Statement probe2(db.handle, "SELECT session,spin,time,token_reading,win,best,tokens,game FROM spins LIMIT 0");
+  if (!probe || !probe2) {
+    error = "its tables are not the play history's";
+    return OpenResult::Damaged;
+  }
+  return OpenResult::Ok;
+}
+
+}  // namespace
+
+SqliteDb::~SqliteDb() {
+  if (handle != nullptr) sqlite3_close_v2(handle);
+}
+
+bool SqliteDb::Exec(const char* sql, std::string* error) {
+  char* message = nullptr;
+  if (sqlite3_exec(handle, sql, nullptr, nullptr, &message) == SQLITE_OK) return true;
+  if (error != nullptr) *error = message != nullptr ? message : Error();
+  sqlite3_free(message);
+  return false;
+}
+
+std::string SqliteDb::Error() const { return handle != nullptr ? sqlite3_errmsg(handle) : "out of memory"; }
+
+HistoryStore::Opened HistoryStore::Open(const std::string& path) {
+  Opened result;
+  std::unique_ptr<HistoryStore> store(new HistoryStore);
+  store->path_ = path;
+  std::string error;
+  OpenResult r = OpenChecked(store->db_, path, error);
+  if (r == OpenResult::Damaged) {
+    store.reset(new HistoryStore);
+    store->path_ = path;
+    const std::string aside = SetAside(path);
+    if (aside.empty()) {
+      result.notice = "the play history " + path + " is damaged (" + error +
+                      ") and cannot be moved aside; play goes on without history";
+      Log().Write("history", result.notice);
+      return result;
+    }
+    result.notice = "the play history " + path + " was damaged (" + error + "); it was kept as " + aside +
+                    " and a new history begun";
+    std::string again;
+    r = OpenChecked(store->db_, path, again);
+    if (r != OpenResult::Ok) error = again;
+  }
+  if (r != OpenResult::Ok || !store->Prepare(&error)) {
+    result.notice = (result.notice.empty() ? "" : result.notice + "; ") + "the play history " + path +
+                    " cannot be kept (" + error + "); play goes on without history";
+    Log().Write("history", result.notice);
+    return result;
+  }
+  if (!result.notice.empty()) Log().Write("history", result.notice);
+  result.store = std::move(store);
+  return result;
+}
+
+bool HistoryStore::Prepare(std::string* error) {
+  const auto prepare = [this](const char* sql, sqlite3_stmt*& stmt) {
+    return sqlite3_prepare_v3(db_.handle, sql, -1, SQLITE_PREPARE_PERSISTENT, &stmt, nullptr) == SQLITE_OK;
+  };
+  if (prepare("INSERT INTO sessions(start,end,spins,best,tokens,speed,lines,bet,halo) VALUES(?1,?1,0,0,0,?2,?3,?4,?5)",
+              insertSession_) &&
+      prepare("INSERT OR REPLACE INTO spins(session,spin,time,token_reading,win,best,tokens,game) "
+              "VALUES(?1,?2,?3,?4,?5,?6,?7,?8)",
+              insertSpin_) &&
+      prepare("UPDATE sessions SET end=?2, spins=?3, best=?4, tokens=?5, speed=?6, lines=?7, bet=?8, halo=?9 "
+              "WHERE id=?1",
+              updateSession_))
+    return true;
+  if (error != nullptr) *error = db_.Error();
+  return false;
+}
+
+HistoryStore::~HistoryStore() {
+  sqlite3_finalize(insertSession_);
+  sqlite3_finalize(insertSpin_);
+  sqlite3_finalize(updateSession_);
+}
+
+void HistoryStore::BeginSession(std::int64_t startMs, const SessionSettings&) {
+  // The row is made with the first spin: a run that counts none leaves nothing.
+  sessionStart_ = startMs;
+  sessionId_ = 0;
+}
+
+void HistoryStore::RecordSpin(const SpinEntry& s, const SessionSettings& settings) {
+  const auto run = [this](sqlite3_stmt* stmt) {
+    const int rc = sqlite3_step(stmt);
+    sqlite3_reset(stmt);
+    return rc == SQLITE_DONE;
+  };
+  std::string error;
+  if (!db_.Exec("BEGIN IMMEDIATE", &error)) {
+    ++failedWrites_;
+    Log().Write("history", "spin " + std::to_string(s.spin) + " not kept: " + error);
+    return;
+  }
+  bool ok = true;
+  std::int64_t session = sessionId_;
+  if (session == 0) {
+    sqlite3_bind_int64(insertSession_, 1, sessionStart_ != 0 ? sessionStart_ : s.timeMs);
+    sqlite3_bind_int(insertSession_, 2, settings.speed);
+    sqlite3_bind_int(insertSession_, 3, settings.lines);
+    sqlite3_bind_int(insertSession_, 4, settings.bet);
+    sqlite3_bind_int(insertSession_, 5, settings.halo ? 1 : 0);
+    ok = run(insertSession_);
+    session = sqlite3_last_insert_rowid(db_.handle);
+  }
+  if (ok) {
+    sqlite3_stmt* i = insertSpin_;
+    sqlite3_bind_int64(i, 1, session);
+    sqlite3_bind_int(i, 2, s.spin);
+    sqlite3_bind_int64(i, 3, s.timeMs);
+    sqlite3_bind_int(i, 4, s.tokenReading);
+    sqlite3_bind_int(i, 5, s.win);
+    sqlite3_bind_int(i, 6, s.best);
+    sqlite3_bind_int(i, 7, s.tokens);
+    sqlite3_bind_int(i, 8, s.game);
+    ok = run(i);
+  }
+  if (ok) {
+    sqlite3_stmt* u = updateSession_;
+    sqlite3_bind_int64(u, 1, session);
+    sqlite3_bind_int64(u, 2, s.timeMs);
+    sqlite3_bind_int(u, 3, s.spin);
+    sqlite3_bind_int(u, 4, s.best);
+    sqlite3_bind_int(u, 5, s.tokens);
+    sqlite3_bind_int(u, 6, settings.speed);
+    sqlite3_bind_int(u, 7, settings.lines);
+    sqlite3_bind_int(u, 8, settings.bet);
+    sqlite3_bind_int(u, 9, settings.halo ? 1 : 0);
+    ok = run(u);
+  }
+  if (ok && db_.Exec("COMMIT", &error)) {
+    sessionId_ = session;
+    return;
+  }
+  if (error.empty()) error = db_.Error();
+  db_.Exec("ROLLBACK");
+  ++failedWrites_;
+  Log().Write("history", "spin " + std::to_string(s.spin) + " not kept: " + error);
+}
+
+bool HistoryBuiltIn() { return true; }
+
+std::unique_ptr<HistoryReader> HistoryReader::Open(const std::string& path, std::string& error) {
+  std::unique_ptr<HistoryReader> reader(new HistoryReader);
+  if (sqlite3_open_v2(path.c_str(), &reader->db_.handle, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
+    error = reader->db_.Error();
+    return nullptr;
+  }
+  sqlite3_busy_timeout(reader->db_.handle, 250);
+  Statement probe(reader->db_.handle, "SELECT id FROM sessions LIMIT 0");
+  if (!probe) {
+    error = reader->db_.Error();
+    return nullptr;
+  }
+  return reader;
+}
+
+HistoryReader::~HistoryReader() = default;
+
+std::vector<SessionRow> HistoryReader::Sessions() {
+  std::vector<SessionRow> rows;
+  Statement q(db_.handle, "SELECT id,start,end,spins,best,tokens,speed,lines,bet,halo FROM sessions ORDER BY id DESC");
+  while (q.Row()) {
+    rows.push_back(SessionRow{q.Int64(0), q.Int64(1), q.Int64(2), q.Int(3), q.Int(4), q.Int(5),
+                              SessionSettings{q.Int(6), q.Int(7), q.Int(8), q.Int(9) != 0}});
+  }
+  return rows;
+}
+
+SessionCurve HistoryReader::Curve(std::int64_t session, int maxBuckets) {
+  SessionCurve curve;
+  int spins = 0;
+  {
+    Statement n(db_.handle, "SELECT MAX(spin) FROM spins WHERE session=?1");
+    n.Bind(1, session);
+    if (n.Row()) spins = n.Int(0);
+  }
+  if (spins <= 0) return curve;
+  const int width = std::max(1, (spins + std::max(1, maxBuckets) - 1) / std::max(1, maxBuckets));
+  // Grouped in the database: the window gets one row per column, not per spin.
+  Statement q(db_.handle,
+              "SELECT (spin-1)/?2 AS b, MIN(spin), MAX(spin), MIN(tokens), MAX(tokens), MAX(win) FROM spins "
+              "WHERE session=?1 GROUP BY b ORDER BY b");
+  q.Bind(1, session).Bind(2, width);
+  int bestBucket = -1;
+  while (q.Row()) {
+    curve.buckets.push_back(CurveBucket{q.Int(1), q.Int(2), q.Int(3), q.Int(4), q.Int(5)});
+    if (curve.buckets.back().maxWin > 0 &&
+        (bestBucket < 0 || curve.buckets.back().maxWin > curve.buckets[static_cast<std::size_t>(bestBucket)].maxWin))
+      bestBucket = static_cast<int>(curve.buckets.size()) - 1;
+  }
+  if (bestBucket >= 0) {
+    const CurveBucket& b = curve.buckets[static_cast<std::size_t>(bestBucket)];
+    Statement w(db_.handle,
+                "SELECT spin, win, tokens FROM spins WHERE session=?1 AND spin BETWEEN ?2 AND ?3 AND win=?4 "
+                "ORDER BY spin LIMIT 1");
+    w.Bind(1, session).Bind(2, b.firstSpin).Bind(3, b.lastSpin).Bind(4, b.maxWin);
+    if (w.Row()) {
+      curve.bestSpin = w.Int(0);
+      curve.bestWin = w.Int(1);
+      curve.bestTokens = w.Int(2);
+    }
+  }
+  return curve;
+}
+
+std::vector<DayResult> HistoryReader::Days() {
+  std::vector<DayResult> days;
+  Statement q(db_.handle,
+              "SELECT date(start/1000,'unixepoch') AS d, COUNT(*), SUM(spins), SUM(tokens), MAX(best) FROM sessions "
+              "GROUP BY d ORDER BY d");
+  while (q.Row()) days.push_back(DayResult{q.Text(0), q.Int(1), q.Int64(2), q.Int64(3), q.Int(4)});
+  return days;
+}
+
+std::vector<SpinEntry> HistoryReader::Spins(std::int64_t session) {
+  std::vector<SpinEntry> spins;
+  Statement q(db_.handle,
+              "SELECT time,spin,token_reading,win,best,tokens,game FROM spins WHERE session=?1 ORDER BY spin");
+  q.Bind(1, session);
+  while (q.Row()) spins.push_back(SpinEntry{q.Int64(0), q.Int(1), q.Int(2), q.Int(3), q.Int(4), q.Int(5), q.Int(6)});
+  return spins;
+}
+
+bool HistoryReader::ExportCsv(const std::vector<std::int64_t>& sessions, const std::string& path,
+                              std::string& error) {
+  std::ofstream out(std::filesystem::u8path(path), std::ios::binary | std::ios::trunc);
+  if (!out) {
+    error = "cannot write " + path;
+    return false;
+  }
+  out << "session,session_start,spin,time,token_reading,win,best,tokens,game\r\n";
+  Statement start(db_.handle, "SELECT start FROM sessions WHERE id=?1");
+  for (const std::int64_t id : sessions) {
+    sqlite3_reset(start.get());
+    start.Bind(1, id);
+    const std::string began = start.Row() ? FormatLocalMillis(start.Int64(0)) : "";
+    for (const SpinEntry& s : Spins(id)) {
+      out << id << ',' << began << ',' << s.spin << ',' << FormatLocalMillis(s.timeMs) << ',' << s.tokenReading << ','
+          << s.win << ',' << s.best << ',' << s.tokens << ',' << s.game << "\r\n";
+    }
+  }
+  out.flush();
+  if (!out) {
+    error = "cannot write " + path;
+    return false;
+  }
+  return true;
+}
+
+}  // namespace trufflo

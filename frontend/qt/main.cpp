@@ -207,7 +207,7 @@ int main(int argc, char** argv) {
   trufflo::HistoryStore::Opened history = trufflo::HistoryStore::Open(historyPath);
   if (!history.notice.empty()) std::fprintf(stderr, "trufflo: %s\n", history.notice.c_str());
   trufflo::qt::CBaseTemplateDlg::Environment env{*platform, trufflo::AppSettings(), iniPath, directory,
-                                                  trufflo::SupportPages{}, {}, {}, false, nullptr, {}};
+                                                  trufflo::SupportPages{}, {}, {}};
   env.history = history.store.get();
   env.historyPath = historyPath;
   env.runOptions = [platform, iniPath, directory](QWidget* parent) {

@@ -48,7 +48,7 @@ class CBaseTemplateDlg final : public CSkinDialog, private FrontendPort {
     bool autoPlay = false;
     /// Where the play is kept (null: nowhere) and the database the History window reads.
     PlayHistory* history = nullptr;
-    std::string historyPath;
+    std::string historyPath{};
   };
 
   explicit CBaseTemplateDlg(const Environment& env, QWidget* parent = nullptr);

@@ -15,11 +15,22 @@ AxisTicks NiceTicks(double lo, double hi, int wanted) {
     step = m * power;
     if (step >= raw) break;
   }
+  // At least two marks on any range: a step that leaves one is halved.
+  while (step > 1e-9 && std::floor(hi / step) - std::ceil(lo / step - 1e-9) < 1) step /= 2;
   AxisTicks t;
   t.step = step;
   t.first = std::ceil(lo / step - 1e-9) * step;
   t.count = static_cast<int>(std::floor((hi - t.first) / step + 1e-9)) + 1;
   return t;
+}
+
+std::string AxisLabel(double v) {
+  char text[48];
+  const double a = std::fabs(v);
+  if (a >= 1e7) std::snprintf(text, sizeof text, "%gM", v / 1e6);
+  else if (a >= 1e4) std::snprintf(text, sizeof text, "%gk", v / 1e3);
+  else std::snprintf(text, sizeof text, "%g", v);
+  return text;
 }
 
 std::string FormatSpan(std::int64_t ms) {

@@ -23,6 +23,9 @@ inline constexpr const char* kSessionColumns[] = {"Start", "Length", "Spins", "B
                                                   "Speed", "Lines", "Bet",    "Halo"};
 std::vector<std::string> SessionTexts(const SessionRow& row);
 
+/// An axis label: whole numbers, thousands as "k" from 10,000 on, millions as "M".
+std::string AxisLabel(double value);
+
 /// "h:mm:ss" of a span of milliseconds.
 std::string FormatSpan(std::int64_t ms);
 

@@ -321,29 +321,32 @@ SessionCurve HistoryReader::Curve(std::int64_t session, int maxBuckets) {
     if (n.Row()) spins = n.Int(0);
   }
   if (spins <= 0) return curve;
-  const int width = std::max(1, (spins + std::max(1, maxBuckets) - 1) / std::max(1, maxBuckets));
-  // Grouped in the database: the window gets one row per column, not per spin.
-  Statement q(db_.handle,
-              "SELECT (spin-1)/?2 AS b, MIN(spin), MAX(spin), MIN(tokens), MAX(tokens), MAX(win) FROM spins "
-              "WHERE session=?1 GROUP BY b ORDER BY b");
-  q.Bind(1, session).Bind(2, width);
-  int bestBucket = -1;
+  const int columns = std::max(1, maxBuckets);
+  const int width = std::max(1, (spins + columns - 1) / columns);
+  // One pass along the session's rows in spin order (the table's own
+  // order, so no sorting): each column keeps only its extremes, and the
+  // window gets one row per column, never one per spin.
+  Statement q(db_.handle, "SELECT spin, tokens, win FROM spins WHERE session=?1 ORDER BY spin");
+  q.Bind(1, session);
+  curve.buckets.reserve(static_cast<std::size_t>(std::min(columns, spins)));
+  int bucket = -1;
   while (q.Row()) {
-    curve.buckets.push_back(CurveBucket{q.Int(1), q.Int(2), q.Int(3), q.Int(4), q.Int(5)});
-    if (curve.buckets.back().maxWin > 0 &&
-        (bestBucket < 0 || curve.buckets.back().maxWin > curve.buckets[static_cast<std::size_t>(bestBucket)].maxWin))
-      bestBucket = static_cast<int>(curve.buckets.size()) - 1;
-  }
-  if (bestBucket >= 0) {
-    const CurveBucket& b = curve.buckets[static_cast<std::size_t>(bestBucket)];
-    Statement w(db_.handle,
-                "SELECT spin, win, tokens FROM spins WHERE session=?1 AND spin BETWEEN ?2 AND ?3 AND win=?4 "
-                "ORDER BY spin LIMIT 1");
-    w.Bind(1, session).Bind(2, b.firstSpin).Bind(3, b.lastSpin).Bind(4, b.maxWin);
-    if (w.Row()) {
-      curve.bestSpin = w.Int(0);
-      curve.bestWin = w.Int(1);
-      curve.bestTokens = w.Int(2);
+    const int spin = q.Int(0), tokens = q.Int(1), win = q.Int(2);
+    const int b = (spin - 1) / width;
+    if (b != bucket || curve.buckets.empty()) {
+      bucket = b;
+      curve.buckets.push_back(CurveBucket{spin, spin, tokens, tokens, win});
+    } else {
+      CurveBucket& c = curve.buckets.back();
+      c.lastSpin = spin;
+      c.minTokens = std::min(c.minTokens, tokens);
+      c.maxTokens = std::max(c.maxTokens, tokens);
+      c.maxWin = std::max(c.maxWin, win);
+    }
+    if (win > curve.bestWin) {
+      curve.bestWin = win;
+      curve.bestSpin = spin;
+      curve.bestTokens = tokens;
     }
   }
   return curve;

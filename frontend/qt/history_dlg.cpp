@@ -30,7 +30,7 @@ const QColor kGain(60, 160, 70);
 const QColor kLoss(200, 70, 60);
 const QColor kBest(230, 140, 0);
 
-QString Number(double v) { return QString::number(v, 'f', 0); }
+QString Number(double v) { return QString::fromStdString(AxisLabel(v)); }
 
 /// Draws the value grid and its labels for lo..hi inside `plot`; maps a value to y.
 template <typename MapY>

@@ -264,7 +264,7 @@ TEST(HistoryStore, KilledWhileWritingKeepsEverySpinUpToTheLastCommitted) {
 }
 #endif
 
-TEST(HistoryChart, AxisTicksAreRoundAndCoverTheRange) {
+TEST(HistoryChart, AxisMarksAreRoundAndAtLeastTwo) {
   struct Case {
     double lo, hi;
     int wanted;
@@ -272,7 +272,8 @@ TEST(HistoryChart, AxisTicksAreRoundAndCoverTheRange) {
     int count;
   };
   const Case cases[] = {{0, 100, 5, 0, 20, 6},     {-35, 120, 4, 0, 50, 3},   {3, 4, 10, 3, 0.1, 11},
-                        {0, 0, 4, 0, 0.5, 3},      {1, 99999, 5, 20000, 20000, 4}};
+                        {0, 0, 4, 0, 0.5, 3},      {1, 99999, 5, 20000, 20000, 4},
+                        {-448000, 0, 2, -250000, 250000, 2}};
   for (const Case& c : cases) {
     const AxisTicks t = NiceTicks(c.lo, c.hi, c.wanted);
     SCOPED_TRACE(std::to_string(c.lo) + ".." + std::to_string(c.hi));
@@ -280,6 +281,12 @@ TEST(HistoryChart, AxisTicksAreRoundAndCoverTheRange) {
     EXPECT_NEAR(t.step, c.step, 1e-9);
     EXPECT_EQ(t.count, c.count);
   }
+}
+
+TEST(HistoryChart, AxisLabelsShortenLargeNumbers) {
+  const std::pair<double, const char*> cases[] = {{0, "0"},        {9999, "9999"},  {-448000, "-448k"},
+                                                  {12500, "12.5k"}, {2.5e7, "25M"}, {0.5, "0.5"}};
+  for (const auto& [value, text] : cases) EXPECT_EQ(AxisLabel(value), text) << value;
 }
 
 }  // namespace

@@ -26,7 +26,14 @@ constexpr const char* kSchema =
     "CREATE TABLE IF NOT EXISTS spins("
     " session INTEGER NOT NULL, spin INTEGER NOT NULL, time INTEGER NOT NULL, token_reading INTEGER NOT NULL,"
     " win INTEGER NOT NULL, best INTEGER NOT NULL, tokens INTEGER NOT NULL, game INTEGER NOT NULL,"
-    " PRIMARY KEY(session, spin)) WITHOUT ROWID;";
+    " PRIMARY KEY(session, spin)) WITHOUT ROWID;"
+    // Each run of kBlockSpins spins summed up as it is written: a long
+    // session's curve is read from these, not from every spin.
+    "CREATE TABLE IF NOT EXISTS blocks("
+    " session INTEGER NOT NULL, block INTEGER NOT NULL, first INTEGER NOT NULL, last INTEGER NOT NULL,"
+    " lo INTEGER NOT NULL, hi INTEGER NOT NULL, maxwin INTEGER NOT NULL,"
+    " PRIMARY KEY(session, block)) WITHOUT ROWID;";
+constexpr int kBlockSpins = 16;
 
 /// A prepared statement, finalised on destruction.
 class Statement {
@@ -192,6 +199,7 @@ HistoryStore::Opened HistoryStore::Open(const std::string& path) {
     return result;
   }
   if (!result.notice.empty()) Log().Write("history", result.notice);
+  store->Start();
   result.store = std::move(store);
   return result;
 }
@@ -207,40 +215,113 @@ bool HistoryStore::Prepare(std::string* error) {
               insertSpin_) &&
       prepare("UPDATE sessions SET end=?2, spins=?3, best=?4, tokens=?5, speed=?6, lines=?7, bet=?8, halo=?9 "
               "WHERE id=?1",
-              updateSession_))
+              updateSession_) &&
+      prepare(("INSERT INTO blocks VALUES(?1,(?2-1)/" + std::to_string(kBlockSpins) +
+               ",?2,?2,?3,?3,?4) ON CONFLICT(session,block) DO UPDATE SET "
+               "first=min(first,excluded.first), last=max(last,excluded.last), lo=min(lo,excluded.lo), "
+               "hi=max(hi,excluded.hi), maxwin=max(maxwin,excluded.maxwin)")
+                  .c_str(),
+              upsertBlock_))
     return true;
   if (error != nullptr) *error = db_.Error();
   return false;
 }
 
 HistoryStore::~HistoryStore() {
+  if (writer_.joinable()) {
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      stop_ = true;
+    }
+    wake_.notify_one();
+    writer_.join();  // after the last spin handed over is written
+  }
   sqlite3_finalize(insertSession_);
   sqlite3_finalize(insertSpin_);
   sqlite3_finalize(updateSession_);
+  sqlite3_finalize(upsertBlock_);
 }
 
-void HistoryStore::BeginSession(std::int64_t startMs, const SessionSettings&) {
-  // The row is made with the first spin: a run that counts none leaves nothing.
-  sessionStart_ = startMs;
-  sessionId_ = 0;
+void HistoryStore::Start() { writer_ = std::thread([this] { Writer(); }); }
+
+void HistoryStore::BeginSession(std::int64_t startMs, const SessionSettings& settings) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  queue_.push_back(Pending{true, startMs, {}, settings});
+  wake_.notify_one();
 }
 
 void HistoryStore::RecordSpin(const SpinEntry& s, const SessionSettings& settings) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  queue_.push_back(Pending{false, 0, s, settings});
+  wake_.notify_one();
+}
+
+void HistoryStore::Flush() {
+  std::unique_lock<std::mutex> lock(mutex_);
+  idle_.wait(lock, [this] { return queue_.empty() && !writing_; });
+}
+
+std::int64_t HistoryStore::SessionId() {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return sessionId_;
+}
+
+int HistoryStore::FailedWrites() {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return failedWrites_;
+}
+
+void HistoryStore::Writer() {
+  std::unique_lock<std::mutex> lock(mutex_);
+  for (;;) {
+    wake_.wait(lock, [this] { return stop_ || !queue_.empty(); });
+    if (queue_.empty()) break;  // stopping, and all is written
+    const Pending p = queue_.front();
+    queue_.pop_front();
+    if (p.begin) {
+      // The row is made with the first spin: a run that counts none leaves nothing.
+      sessionStart_ = p.startMs;
+      sessionId_ = 0;
+    } else {
+      writing_ = true;
+      lock.unlock();
+      Write(p.spin, p.settings);
+      lock.lock();
+      writing_ = false;
+    }
+    if (queue_.empty()) idle_.notify_all();
+  }
+  idle_.notify_all();
+}
+
+void HistoryStore::Write(const SpinEntry& s, const SessionSettings& settings) {
   const auto run = [this](sqlite3_stmt* stmt) {
     const int rc = sqlite3_step(stmt);
     sqlite3_reset(stmt);
     return rc == SQLITE_DONE;
   };
+  const auto failed = [this, &s](const std::string& why) {
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      ++failedWrites_;
+    }
+    Log().Write("history", "spin " + std::to_string(s.spin) + " not kept: " + why);
+  };
   std::string error;
   if (!db_.Exec("BEGIN IMMEDIATE", &error)) {
-    ++failedWrites_;
-    Log().Write("history", "spin " + std::to_string(s.spin) + " not kept: " + error);
+    failed(error);
     return;
   }
   bool ok = true;
-  std::int64_t session = sessionId_;
+  std::int64_t session = 0;
+  std::int64_t sessionStart = 0;
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    session = sessionId_;
+    sessionStart = sessionStart_;
+  }
   if (session == 0) {
-    sqlite3_bind_int64(insertSession_, 1, sessionStart_ != 0 ? sessionStart_ : s.timeMs);
+    sqlite3_bind_int64(insertSession_, 1, sessionStart != 0 ? sessionStart : s.timeMs);
     sqlite3_bind_int(insertSession_, 2, settings.speed);
     sqlite3_bind_int(insertSession_, 3, settings.lines);
     sqlite3_bind_int(insertSession_, 4, settings.bet);
@@ -261,6 +342,14 @@ void HistoryStore::RecordSpin(const SpinEntry& s, const SessionSettings& setting
     ok = run(i);
   }
   if (ok) {
+    sqlite3_stmt* b = upsertBlock_;
+    sqlite3_bind_int64(b, 1, session);
+    sqlite3_bind_int(b, 2, s.spin);
+    sqlite3_bind_int(b, 3, s.tokens);
+    sqlite3_bind_int(b, 4, s.win);
+    ok = run(b);
+  }
+  if (ok) {
     sqlite3_stmt* u = updateSession_;
     sqlite3_bind_int64(u, 1, session);
     sqlite3_bind_int64(u, 2, s.timeMs);
@@ -274,13 +363,13 @@ void HistoryStore::RecordSpin(const SpinEntry& s, const SessionSettings& setting
     ok = run(u);
   }
   if (ok && db_.Exec("COMMIT", &error)) {
+    std::lock_guard<std::mutex> lock(mutex_);
     sessionId_ = session;
     return;
   }
   if (error.empty()) error = db_.Error();
   db_.Exec("ROLLBACK");
-  ++failedWrites_;
-  Log().Write("history", "spin " + std::to_string(s.spin) + " not kept: " + error);
+  failed(error);
 }
 
 bool HistoryBuiltIn() { return true; }
@@ -322,6 +411,15 @@ SessionCurve HistoryReader::Curve(std::int64_t session, int maxBuckets) {
   }
   if (spins <= 0) return curve;
   const int columns = std::max(1, maxBuckets);
+  const auto keepBest = [&curve](int spin, int tokens, int win) {
+    if (win > curve.bestWin) {
+      curve.bestWin = win;
+      curve.bestSpin = spin;
+      curve.bestTokens = tokens;
+    }
+  };
+  if (spins > columns * kBlockSpins && CurveFromBlocks(session, spins, columns, curve)) return curve;
+  curve = SessionCurve{};
   const int width = std::max(1, (spins + columns - 1) / columns);
   // One pass along the session's rows in spin order (the table's own
   // order, so no sorting): each column keeps only its extremes, and the
@@ -343,13 +441,46 @@ SessionCurve HistoryReader::Curve(std::int64_t session, int maxBuckets) {
       c.maxTokens = std::max(c.maxTokens, tokens);
       c.maxWin = std::max(c.maxWin, win);
     }
-    if (win > curve.bestWin) {
-      curve.bestWin = win;
-      curve.bestSpin = spin;
-      curve.bestTokens = tokens;
-    }
+    keepBest(spin, tokens, win);
   }
   return curve;
+}
+
+bool HistoryReader::CurveFromBlocks(std::int64_t session, int spins, int columns, SessionCurve& curve) {
+  Statement q(db_.handle, "SELECT block, first, last, lo, hi, maxwin FROM blocks WHERE session=?1 ORDER BY block");
+  q.Bind(1, session);
+  std::vector<CurveBucket> blocks;
+  while (q.Row()) blocks.push_back(CurveBucket{q.Int(1), q.Int(2), q.Int(3), q.Int(4), q.Int(5)});
+  // Blocks missing (a history written before they were kept): the spins then.
+  if (blocks.empty() || blocks.back().lastSpin != spins) return false;
+  const std::size_t width = (blocks.size() + static_cast<std::size_t>(columns) - 1) / static_cast<std::size_t>(columns);
+  const CurveBucket* best = nullptr;
+  for (std::size_t i = 0; i < blocks.size(); ++i) {
+    const CurveBucket& b = blocks[i];
+    if (i % width == 0) {
+      curve.buckets.push_back(b);
+    } else {
+      CurveBucket& c = curve.buckets.back();
+      c.lastSpin = b.lastSpin;
+      c.minTokens = std::min(c.minTokens, b.minTokens);
+      c.maxTokens = std::max(c.maxTokens, b.maxTokens);
+      c.maxWin = std::max(c.maxWin, b.maxWin);
+    }
+    if (b.maxWin > 0 && (best == nullptr || b.maxWin > best->maxWin)) best = &b;
+  }
+  if (best != nullptr) {
+    // The first spin of the best block that won its most.
+    Statement w(db_.handle,
+                "SELECT spin, win, tokens FROM spins WHERE session=?1 AND spin BETWEEN ?2 AND ?3 AND win=?4 "
+                "ORDER BY spin LIMIT 1");
+    w.Bind(1, session).Bind(2, best->firstSpin).Bind(3, best->lastSpin).Bind(4, best->maxWin);
+    if (w.Row()) {
+      curve.bestSpin = w.Int(0);
+      curve.bestWin = w.Int(1);
+      curve.bestTokens = w.Int(2);
+    }
+  }
+  return true;
 }
 
 std::vector<DayResult> HistoryReader::Days() {

@@ -3,10 +3,16 @@
 // settings file): the writer the core records through, and the reader the
 // History windows and the CSV export use. Each spin is one transaction in
 // write-ahead-log mode with full syncs, so a crash or a power cut loses at
-// most the spin being written and leaves a database that opens.
+// most the spin being written and leaves a database that opens. The syncs
+// wait on the disk, so they are made on a thread of the store's own: the
+// play step only hands the spin over.
+#include <condition_variable>
 #include <cstdint>
+#include <deque>
 #include <memory>
+#include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "app/control/play_history.h"
@@ -54,23 +60,45 @@ class HistoryStore final : public PlayHistory {
   ~HistoryStore() override;
 
   void BeginSession(std::int64_t startMs, const SessionSettings& settings) override;
+  /// Hands the spin to the store's writer, which commits it at once.
   void RecordSpin(const SpinEntry& spin, const SessionSettings& settings) override;
+  /// Waits until every spin handed over is committed (or failed).
+  void Flush();
 
   const std::string& Path() const { return path_; }
-  /// The present session's row id; 0 before its first spin.
-  std::int64_t SessionId() const { return sessionId_; }
+  /// The present session's row id; 0 before its first spin is committed.
+  std::int64_t SessionId();
   /// Spins that could not be written (the reason is logged, "history").
-  int FailedWrites() const { return failedWrites_; }
+  int FailedWrites();
 
  private:
+  /// A session's start or a spin, in the order play told them.
+  struct Pending {
+    bool begin = false;
+    std::int64_t startMs = 0;
+    SpinEntry spin;
+    SessionSettings settings;
+  };
   HistoryStore() = default;
   bool Prepare(std::string* error);
+  void Start();
+  void Writer();
+  void Write(const SpinEntry& spin, const SessionSettings& settings);
+
+  std::mutex mutex_;
+  std::condition_variable wake_;
+  std::condition_variable idle_;
+  std::deque<Pending> queue_;
+  bool writing_ = false;
+  bool stop_ = false;
+  std::thread writer_;
 
   std::string path_;
   SqliteDb db_;
   sqlite3_stmt* insertSession_ = nullptr;
   sqlite3_stmt* insertSpin_ = nullptr;
   sqlite3_stmt* updateSession_ = nullptr;
+  sqlite3_stmt* upsertBlock_ = nullptr;
   std::int64_t sessionStart_ = 0;
   std::int64_t sessionId_ = 0;
   int failedWrites_ = 0;
@@ -133,6 +161,8 @@ class HistoryReader {
 
  private:
   HistoryReader() = default;
+  /// A long session's curve from its blocks of spins; false when they are not all there.
+  bool CurveFromBlocks(std::int64_t session, int spins, int columns, SessionCurve& curve);
   SqliteDb db_;
 };
 

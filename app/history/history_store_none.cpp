@@ -20,6 +20,9 @@ HistoryStore::Opened HistoryStore::Open(const std::string&) { return Opened{null
 HistoryStore::~HistoryStore() = default;
 void HistoryStore::BeginSession(std::int64_t, const SessionSettings&) {}
 void HistoryStore::RecordSpin(const SpinEntry&, const SessionSettings&) {}
+void HistoryStore::Flush() {}
+std::int64_t HistoryStore::SessionId() { return 0; }
+int HistoryStore::FailedWrites() { return 0; }
 bool HistoryStore::Prepare(std::string*) { return false; }
 
 std::unique_ptr<HistoryReader> HistoryReader::Open(const std::string&, std::string& error) {
@@ -29,6 +32,7 @@ std::unique_ptr<HistoryReader> HistoryReader::Open(const std::string&, std::stri
 HistoryReader::~HistoryReader() = default;
 std::vector<SessionRow> HistoryReader::Sessions() { return {}; }
 SessionCurve HistoryReader::Curve(std::int64_t, int) { return {}; }
+bool HistoryReader::CurveFromBlocks(std::int64_t, int, int, SessionCurve&) { return false; }
 std::vector<DayResult> HistoryReader::Days() { return {}; }
 std::vector<SpinEntry> HistoryReader::Spins(std::int64_t) { return {}; }
 bool HistoryReader::ExportCsv(const std::vector<std::int64_t>&, const std::string&, std::string& error) {

@@ -1,5 +1,6 @@
-// The play history's costs. Writing one spin (a transaction with its syncs
-// on the build's disk) against the 301 ms play step: "step %" is its share.
+// The play history's costs. A spin as the play step pays for it (handed to
+// the store's writer) against the 301 ms play step: "step %" is its share;
+// and the spin committed with its syncs on the build's disk, off the step.
 // Opening a 100,000-spin history as the History window does (the sessions,
 // the newest session's curve in 800 columns, the days), with all of it in
 // one session or the newest of 20 holding half of it.
@@ -17,7 +18,10 @@ namespace {
 
 const std::string kDir = TRUFFLO_BENCH_DIR;
 
-void BM_RecordSpin(benchmark::State& state) {
+/// What a counted spin costs the play step: handing it to the store's
+/// writer, with the writer idle as it is between two spins (each spin is
+/// committed, untimed, before the next).
+void BM_RecordSpin_PlayStep(benchmark::State& state) {
   const std::string path = kDir + "/record_spin.sqlite";
   for (const char* suffix : {"", "-wal", "-shm"}) std::filesystem::remove(path + suffix);
   HistoryStore::Opened h = HistoryStore::Open(path);
@@ -28,16 +32,42 @@ void BM_RecordSpin(benchmark::State& state) {
   const SessionSettings settings{4, 0, 0, true};
   h.store->BeginSession(1, settings);
   int n = 0;
-  const auto start = std::chrono::steady_clock::now();
+  double total = 0;
+  for (auto _ : state) {
+    ++n;
+    const auto start = std::chrono::steady_clock::now();
+    h.store->RecordSpin(SpinEntry{1000LL + n * 1204, n, 5000 + n, n % 5, 4, n, 1}, settings);
+    const double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    state.SetIterationTime(s);
+    total += s;
+    h.store->Flush();
+  }
+  if (h.store->FailedWrites() != 0) state.SkipWithError("spins not written");
+  state.counters["step %"] = n > 0 ? total * 1000.0 / n * 100.0 / kPlayPaceUnitMs : 0.0;
+}
+BENCHMARK(BM_RecordSpin_PlayStep)->Unit(benchmark::kMicrosecond)->UseManualTime()->Iterations(500);
+
+/// A spin handed over and committed with its syncs, on the writer's thread:
+/// how long until it is on the disk (it must stay well inside a play step).
+void BM_RecordSpin_Committed(benchmark::State& state) {
+  const std::string path = kDir + "/record_spin.sqlite";
+  for (const char* suffix : {"", "-wal", "-shm"}) std::filesystem::remove(path + suffix);
+  HistoryStore::Opened h = HistoryStore::Open(path);
+  if (!h.store) {
+    state.SkipWithError(h.notice.c_str());
+    return;
+  }
+  const SessionSettings settings{4, 0, 0, true};
+  h.store->BeginSession(1, settings);
+  int n = 0;
   for (auto _ : state) {
     ++n;
     h.store->RecordSpin(SpinEntry{1000LL + n * 1204, n, 5000 + n, n % 5, 4, n, 1}, settings);
+    h.store->Flush();
   }
-  const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
   if (h.store->FailedWrites() != 0) state.SkipWithError("spins not written");
-  state.counters["step %"] = n > 0 ? ms / n * 100.0 / kPlayPaceUnitMs : 0.0;
 }
-BENCHMARK(BM_RecordSpin)->Unit(benchmark::kMicrosecond)->UseRealTime()->MinTime(2.0);
+BENCHMARK(BM_RecordSpin_Committed)->Unit(benchmark::kMicrosecond)->UseRealTime()->MinTime(2.0);
 
 void BM_OpenAsTheWindowDoes(benchmark::State& state) {
   const int sessions = static_cast<int>(state.range(0));

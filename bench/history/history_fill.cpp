@@ -66,6 +66,11 @@ bool FillHistory(const std::string& path, int sessions, int spins, int newestSpi
   }
   sqlite3_finalize(session);
   sqlite3_finalize(spin);
+  // The blocks the store keeps as it writes.
+  sqlite3_exec(db,
+               "INSERT INTO blocks SELECT session, (spin-1)/16, MIN(spin), MAX(spin), MIN(tokens), MAX(tokens), "
+               "MAX(win) FROM spins GROUP BY session, (spin-1)/16",
+               nullptr, nullptr, nullptr);
   const bool ok = sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK;
   if (!ok) error = sqlite3_errmsg(db);
   sqlite3_close(db);

@@ -187,6 +187,7 @@ int main(int argc, char** argv) {
   std::printf("game:    game %d, %s, tokens %lld, %d spins pressed, %ld clicks\n", g.gameNumber,
               ScreenName(g.screen), static_cast<long long>(g.tokens), gameSpins, clicksLogged);
   if (!a.soak) std::printf("plays:   %zu action lists\n", s.Plays().size());
+  if (s.History() != nullptr) s.History()->Flush();
   if (s.History() != nullptr)
     std::printf("history: session %lld in %s, %d spins not written\n", static_cast<long long>(s.History()->SessionId()),
                 s.History()->Path().c_str(), s.History()->FailedWrites());

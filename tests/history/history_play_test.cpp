@@ -40,6 +40,7 @@ TEST(HistoryPlay, ALongRunsHistoryIsTheGamesOwnRecordSpinBySpin) {
     s.RunFor(1000);
     s.PressAutoPlay();
     ASSERT_TRUE(s.RunUntil([&] { return s.Core().GetStatistics().Spins() >= kSpins; }, 6ull * 3600 * 1000, 1000));
+    s.History()->Flush();
     EXPECT_EQ(s.History()->FailedWrites(), 0);
   }
   ASSERT_GE(expected.size(), static_cast<std::size_t>(kSpins));

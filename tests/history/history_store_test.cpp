@@ -57,7 +57,9 @@ TEST(HistoryStore, KeepsSessionsAndSpinsAndReadsThemBack) {
       first.push_back(Spin(n, kMorning));
       h.store->RecordSpin(first.back(), kSettings);
     }
+    h.store->Flush();
     EXPECT_EQ(h.store->FailedWrites(), 0);
+    EXPECT_NE(h.store->SessionId(), 0);
   }
   {
     // The next day: a second run of the program, whose settings change mid-way.
@@ -103,20 +105,27 @@ TEST(HistoryStore, KeepsSessionsAndSpinsAndReadsThemBack) {
             (std::vector<std::string>{"2026-01-05 09:00", "0:09:37", "480", "950",
                                       std::to_string(first.back().tokens), "4", "9", "2", "on"}));
 
-  // Sampled down: 480 spins in 30 columns of 16, each with its extremes.
-  const SessionCurve curve = reader->Curve(yesterday.id, 30);
-  ASSERT_EQ(curve.buckets.size(), 30u);
-  for (const CurveBucket& b : curve.buckets) {
-    const auto from = first.begin() + (b.firstSpin - 1), to = first.begin() + b.lastSpin;
-    const auto [lo, hi] = std::minmax_element(from, to, [](auto& l, auto& r) { return l.tokens < r.tokens; });
-    EXPECT_EQ(b.minTokens, lo->tokens);
-    EXPECT_EQ(b.maxTokens, hi->tokens);
+  // Sampled down to at most so many columns, from the spins (30 columns of
+  // 16) or from the blocks of 16 kept beside them (10 of 48, 6 of 80), each
+  // column with its extremes, the best win found all the same.
+  for (const auto& [wanted, columns] : {std::pair{30, 30u}, std::pair{10, 10u}, std::pair{7, 6u}}) {
+    SCOPED_TRACE(wanted);
+    const SessionCurve curve = reader->Curve(yesterday.id, wanted);
+    ASSERT_EQ(curve.buckets.size(), columns);
+    int next = 1;
+    for (const CurveBucket& b : curve.buckets) {
+      ASSERT_EQ(b.firstSpin, next);
+      next = b.lastSpin + 1;
+      const auto from = first.begin() + (b.firstSpin - 1), to = first.begin() + b.lastSpin;
+      const auto [lo, hi] = std::minmax_element(from, to, [](auto& l, auto& r) { return l.tokens < r.tokens; });
+      EXPECT_EQ(b.minTokens, lo->tokens);
+      EXPECT_EQ(b.maxTokens, hi->tokens);
+    }
+    EXPECT_EQ(next, 481);
+    EXPECT_EQ(curve.bestSpin, 300);
+    EXPECT_EQ(curve.bestWin, 950);
+    EXPECT_EQ(curve.bestTokens, first[299].tokens);
   }
-  EXPECT_EQ(curve.buckets.front().firstSpin, 1);
-  EXPECT_EQ(curve.buckets.back().lastSpin, 480);
-  EXPECT_EQ(curve.bestSpin, 300);
-  EXPECT_EQ(curve.bestWin, 950);
-  EXPECT_EQ(curve.bestTokens, first[299].tokens);
   EXPECT_EQ(reader->Curve(today.id, 800).buckets.size(), 2u) << "fewer spins than columns: one each";
   EXPECT_TRUE(reader->Curve(9999, 800).buckets.empty());
 
@@ -183,6 +192,7 @@ TEST(HistoryStore, ADamagedFileIsSetAsideAndANewHistoryBegun) {
     EXPECT_EQ(ReadAll(aside), before);
     h.store->BeginSession(kMorning, kSettings);
     h.store->RecordSpin(Spin(1, kMorning), kSettings);
+    h.store->Flush();
     EXPECT_EQ(h.store->FailedWrites(), 0);
     std::string error;
     const auto reader = HistoryReader::Open(path, error);
@@ -218,13 +228,14 @@ TEST(HistoryStore, KilledWhileWritingKeepsEverySpinUpToTheLastCommitted) {
     const pid_t child = fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
-      // The writer: tells each spin once RecordSpin has returned (committed).
+      // The writer: tells each spin once it is committed.
       close(fds[0]);
       HistoryStore::Opened h = HistoryStore::Open(path);
       if (!h.store || !h.notice.empty()) _exit(3);
       h.store->BeginSession(kMorning + round * kDay, kSettings);
       for (int n = 1;; ++n) {
         h.store->RecordSpin(Spin(n, kMorning + round * kDay), kSettings);
+        h.store->Flush();
         if (h.store->FailedWrites() != 0) _exit(4);
         if (write(fds[1], &n, sizeof n) != static_cast<ssize_t>(sizeof n)) _exit(5);
       }

@@ -65,7 +65,7 @@ std::string MakeHistory(const Folder& f, int spins) {
 TEST(HistoryWindow, ShowsTheSessionsTheCurveAndTheDaysAndExportsTheSelection) {
   if (!HistoryBuiltIn()) GTEST_SKIP() << "this build keeps no history";
   Folder f;
-  const int spins = 40;
+  const int spins = 10;  // few: the sanitizer stages run this too
   const std::string path = MakeHistory(f, spins);
   CHistoryDlg dlg(path);
   dlg.Reload();

@@ -5,10 +5,10 @@
 
 namespace trufflo {
 
-std::string HistoryPathBeside(const std::string& iniPath) {
+std::string HistoryPathBeside(const std::string& iniPath, const char* name) {
   const std::size_t slash = iniPath.find_last_of("/\\");
-  if (slash == std::string::npos) return kHistoryFileName;
-  return iniPath.substr(0, slash + 1) + kHistoryFileName;
+  if (slash == std::string::npos) return name;
+  return iniPath.substr(0, slash + 1) + name;
 }
 
 std::string FormatLocalMillis(std::int64_t ms) {

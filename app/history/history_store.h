@@ -27,8 +27,10 @@ bool HistoryBuiltIn();
 
 /// The database's name in the settings file's folder.
 inline constexpr const char* kHistoryFileName = "history.sqlite";
-/// The history's path beside the settings file `iniPath`.
-std::string HistoryPathBeside(const std::string& iniPath);
+/// The simulated demo's own (its virtual days are not the user's).
+inline constexpr const char* kDemoHistoryFileName = "history-sim.sqlite";
+/// The history `name`'s path beside the settings file `iniPath`.
+std::string HistoryPathBeside(const std::string& iniPath, const char* name = kHistoryFileName);
 
 /// An open SQLite connection and its prepared statements, closed on destruction.
 class SqliteDb {

@@ -202,8 +202,10 @@ int main(int argc, char** argv) {
     platform = loaded.get();
   }
 
-  // The play history lives beside the settings file, wherever that is kept.
-  const std::string historyPath = trufflo::HistoryPathBeside(iniPath);
+  // The play history lives beside the settings file, wherever that is kept;
+  // the simulated demo's virtual days go into a history of their own.
+  const std::string historyPath = trufflo::HistoryPathBeside(
+      iniPath, args.platform == "sim" ? trufflo::kDemoHistoryFileName : trufflo::kHistoryFileName);
   trufflo::HistoryStore::Opened history = trufflo::HistoryStore::Open(historyPath);
   if (!history.notice.empty()) std::fprintf(stderr, "trufflo: %s\n", history.notice.c_str());
   trufflo::qt::CBaseTemplateDlg::Environment env{*platform, trufflo::AppSettings(), iniPath, directory,

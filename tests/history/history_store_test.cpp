@@ -275,6 +275,15 @@ TEST(HistoryStore, KilledWhileWritingKeepsEverySpinUpToTheLastCommitted) {
 }
 #endif
 
+TEST(HistoryStore, LivesBesideTheSettingsFile) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"/home/u/.config/Trufflo/Zembrik.ini", "/home/u/.config/Trufflo/history.sqlite"},
+      {"C:\\Games\\Trufflo\\Zembrik.ini", "C:\\Games\\Trufflo\\history.sqlite"},
+      {"Zembrik.ini", "history.sqlite"}};
+  for (const auto& [ini, history] : cases) EXPECT_EQ(HistoryPathBeside(ini), history) << ini;
+  EXPECT_EQ(HistoryPathBeside("/opt/t/Zembrik.ini", kDemoHistoryFileName), "/opt/t/history-sim.sqlite");
+}
+
 TEST(HistoryChart, AxisMarksAreRoundAndAtLeastTwo) {
   struct Case {
     double lo, hi;

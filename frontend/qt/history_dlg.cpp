@@ -181,8 +181,9 @@ class DaysChart final : public QWidget {
     const int labelEvery = std::max(1, static_cast<int>(std::ceil(80.0 / slot)));
     for (int i = 0; i < n; ++i) {
       const DayResult& d = days_[static_cast<std::size_t>(i)];
-      const int left = plot.left() + static_cast<int>(i * slot + slot * 0.15);
-      const int w = std::max(1, static_cast<int>(slot * 0.7));
+      // Narrow bars centred in their days, however few days there are.
+      const int w = std::clamp(static_cast<int>(slot * 0.7), 1, 48);
+      const int left = plot.left() + static_cast<int>(i * slot + (slot - w) / 2);
       const int y0 = y(0), y1 = y(static_cast<double>(d.tokens));
       p.fillRect(QRect(left, std::min(y0, y1), w, std::max(1, std::abs(y1 - y0))), d.tokens >= 0 ? kGain : kLoss);
       if (i % labelEvery == 0) {
@@ -218,6 +219,8 @@ CHistoryDlg::CHistoryDlg(std::string databasePath, QWidget* parent) : QDialog(pa
   note_->setWordWrap(true);
   note_->hide();
   export_ = new QPushButton("Export CSV...", this);
+  auto* refresh = new QPushButton("Refresh", this);
+  connect(refresh, &QPushButton::clicked, this, &CHistoryDlg::Reload);
   auto* close = new QPushButton("Close", this);
   connect(close, &QPushButton::clicked, this, &QDialog::close);
   connect(export_, &QPushButton::clicked, this, &CHistoryDlg::OnExport);
@@ -236,6 +239,7 @@ CHistoryDlg::CHistoryDlg(std::string databasePath, QWidget* parent) : QDialog(pa
   split->setStretchFactor(2, 2);
   auto* buttons = new QHBoxLayout;
   buttons->addWidget(new QLabel("Select sessions to export them; the chart shows the current one.", this), 1);
+  buttons->addWidget(refresh);
   buttons->addWidget(export_);
   buttons->addWidget(close);
   auto* layout = new QVBoxLayout(this);
@@ -249,7 +253,7 @@ CHistoryDlg::~CHistoryDlg() = default;
 
 const SessionCurve& CHistoryDlg::Curve() const { return curve_->Curve(); }
 const std::vector<DayResult>& CHistoryDlg::Days() const { return days_->Days(); }
-QString CHistoryDlg::Note() const { return note_->isVisible() || !note_->text().isEmpty() ? note_->text() : QString(); }
+QString CHistoryDlg::Note() const { return note_->text(); }
 
 void CHistoryDlg::Reload() {
   std::string error;

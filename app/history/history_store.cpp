@@ -295,7 +295,7 @@ void HistoryStore::Writer() {
 }
 
 void HistoryStore::Write(const SpinEntry& s, const SessionSettings& settings) {
-  const auto run = [this](sqlite3_stmt* stmt) {
+  const auto run = [](sqlite3_stmt* stmt) {
     const int rc = sqlite3_step(stmt);
     sqlite3_reset(stmt);
     return rc == SQLITE_DONE;

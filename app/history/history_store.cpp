@@ -97,7 +97,9 @@ OpenResult OpenChecked(SqliteDb& db, const std::string& path, std::string& error
     error = db.Error();
     return OpenResult::Failed;
   }
-  sqlite3_busy_timeout(db.handle, 250);
+  // Another Trufflo may be writing the same history: its transactions are
+  // short, and this connection writes on a thread of its own, so it waits.
+  sqlite3_busy_timeout(db.handle, 2000);
   sqlite3_extended_result_codes(db.handle, 1);
   const auto damaged = [&db] {
     const int code = sqlite3_errcode(db.handle) & 0xFF;
@@ -138,7 +140,9 @@ OpenResult OpenChecked(SqliteDb& db, const std::string& path, std::string& error
     error = "it was written by a later version of Trufflo (schema " + std::to_string(version) + ")";
     return OpenResult::Failed;
   }
-  const std::string make = std::string("BEGIN;") + kSchema + "PRAGMA user_version=" +
+  // IMMEDIATE: a read turned write in WAL mode fails at once when another
+  // connection committed in between, where a write lock taken first waits.
+  const std::string make = std::string("BEGIN IMMEDIATE;") + kSchema + "PRAGMA user_version=" +
                            std::to_string(kSchemaVersion) + ";COMMIT;";
   if (!db.Exec(make.c_str(), &error)) {
     db.Exec("ROLLBACK");

@@ -20,6 +20,7 @@ constexpr const char* kBrowserTooSmall = "Browser window too small";
 constexpr const char* kScreenUnreadable = "Cannot read the screen";
 constexpr const char* kGameNotFoundWayland = "Game Not Found (Wayland)";
 constexpr const char* kGameBehind = "Game window not in front";
+constexpr const char* kUnseenAtAnyZoom = "Game not seen at any zoom";
 
 bool OffersNextGame(const BoardString& board) {
   // The play-again button (9) or the spin button (6) is showing.
@@ -224,6 +225,8 @@ void PlayController::MonitorTick() {
       window_.SetStatusText(kStatusLineField, kBrowserTooSmall, true);
     } else if (!screen_.ScreenUnreadable().empty()) {
       window_.SetStatusText(kStatusLineField, kScreenUnreadable, true);
+    } else if (screen_.IsGameUnseenAtAnyZoom()) {
+      window_.SetStatusText(kStatusLineField, kUnseenAtAnyZoom, true);
     } else if (!screen_.IsGameValid()) {
       window_.SetStatusText(kStatusLineField, screen_.IsZoomResetPending() ? kSearchingAreaZoom : kSearchingArea,
                             true);

@@ -66,6 +66,8 @@ class GameScreenPort {
   virtual bool LeftThirdFlag() = 0;
   /// The game's browser window is too small for the game and is not enlarged.
   virtual bool IsBrowserTooSmall() = 0;
+  /// The game was not seen in the browser at 100 % nor at the zooms below.
+  virtual bool IsGameUnseenAtAnyZoom() = 0;
   /// Why the screen could not be read at the last locate step; empty while it can.
   virtual std::string ScreenUnreadable() = 0;
   /// While no game window is found: why the browser may not be seen at all; empty where it would be.

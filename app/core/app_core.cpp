@@ -34,6 +34,7 @@ class AppCore::ScreenPort final : public GameScreenPort {
   int ReadAward() override { return Told("award", screen_.ReadAward()); }
   bool LeftThirdFlag() override { return screen_.LeftThirdFlag(); }
   bool IsBrowserTooSmall() override { return screen_.IsBrowserTooSmall(); }
+  bool IsGameUnseenAtAnyZoom() override { return screen_.IsGameUnseenAtAnyZoom(); }
   std::string ScreenUnreadable() override { return screen_.ScreenUnreadable(); }
   std::string UnseenBrowserNote() override { return screen_.UnseenBrowserNote(); }
   std::uint64_t PictureFingerprint() override { return screen_.PictureFingerprint(); }

@@ -4,12 +4,13 @@
 // and the About box's texts.
 #include <span>
 
+#include "app/core/version.h"
 #include "ui/forms/dialog_layout.h"
 
 namespace trufflo {
 
 /// The title every window of the program carries.
-inline constexpr const char* kMainTitle = "Trufflo 2.4 - Vossa version";
+inline constexpr const char* kMainTitle = TRUFFLO_MAIN_TITLE;
 inline constexpr const char* kAboutTitle = "About Trufflo";
 /// The tray icon's tip.
 inline constexpr const char* kTrayTip = "Trufflo";

@@ -29,13 +29,14 @@
 #include <vector>
 
 #include "app/control/program_report.h"
+#include "app/core/version.h"
 #include "app/history/history_store.h"
 #include "frontend/qt/main_window.h"
 #include "frontend/qt/program_options.h"
 #include "platform/loader/loader.h"
 #include "platform/log.h"
-#include "ui/settings/paths.h"
 #include "ui/settings/settings.h"
+#include "ui/settings/settings_place.h"
 #ifdef TRUFFLO_DEMO
 #include "frontend/qt/demo/sim_demo.h"
 #endif
@@ -52,6 +53,12 @@ struct Args {
   std::string report;
   bool verbose = false;
 };
+
+/// The parser's help. Read before the application object exists (see
+/// main), Qt names no program in it: the program's name is put in.
+QString HelpText(const QCommandLineParser& parser) {
+  return parser.helpText().replace(QStringLiteral("<executable_name>"), QStringLiteral("trufflo"));
+}
 
 /// The options, or the exit code when the program ends here: 0 after
 /// --help or --version, 2 after an error (said on standard error).
@@ -71,13 +78,13 @@ std::optional<int> Parse(const QStringList& arguments, Args& a) {
   const QCommandLineOption verbose("verbose", "Write the diagnostic log to standard error.");
   parser.addOptions({platform, seed, autoplay, snapshot, after, report, verbose});
   const auto fail = [&parser](const QString& error) {
-    std::fprintf(stderr, "trufflo: %s\n\n%s", qPrintable(error), qPrintable(parser.helpText()));
+    std::fprintf(stderr, "trufflo: %s\n\n%s", qPrintable(error), qPrintable(HelpText(parser)));
     return 2;
   };
   if (!parser.parse(arguments)) return fail(parser.errorText());
   // Qt's own options are not passed to it (see main): --help-all shows the same help.
   if (parser.isSet(help) || parser.isSet("help-all")) {
-    std::fputs(qPrintable(parser.helpText()), stdout);
+    std::fputs(qPrintable(HelpText(parser)), stdout);
     return 0;
   }
   if (parser.isSet(version)) {
@@ -150,17 +157,25 @@ int main(int argc, char** argv) {
   // platform, Qt starts on xcb, and on Wayland only should that fail.
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && !qEnvironmentVariableIsEmpty("DISPLAY"))
     qputenv("QT_QPA_PLATFORM", "xcb;wayland");
-  QApplication app(qtArgc, argv);
-  QApplication::setApplicationName("Trufflo");
-  QApplication::setApplicationVersion(TRUFFLO_VERSION);
+  // The command line first: --version, --help and a wrong option are
+  // answered without a display, as a package's users and scripts expect.
+  QCoreApplication::setApplicationName("Trufflo");
+  QCoreApplication::setApplicationVersion(TRUFFLO_VERSION);
   QStringList arguments;
   for (int i = 0; i < argc; ++i) arguments << QString::fromLocal8Bit(argv[i]);
   Args args;
   if (const std::optional<int> exitCode = Parse(arguments, args)) return *exitCode;
+  QApplication app(qtArgc, argv);
 
-  const std::string directory = trufflo::GetAppDirectory();
-  const std::string iniPath = trufflo::MakeFullPath(directory, "Zembrik.ini");
+  // The settings beside the program where the user may write there, else in
+  // the user's folder; the start-up sound where the program's files are.
+  const trufflo::PlaceFacts facts = trufflo::GetPlaceFacts();
+  std::string placeError;
+  const std::string iniPath = trufflo::ProgramSettingsPlace(facts, placeError).iniPath;
+  const std::string directory = facts.dataDirectory;
+  if (!placeError.empty()) std::fprintf(stderr, "trufflo: %s\n", placeError.c_str());
   trufflo::Log().SetEnabled(args.verbose || trufflo::DiagnosticsWanted(iniPath));
+  trufflo::LogLine("app", [&] { return "settings in " + iniPath + ", the program's files in " + directory; });
 
   // The program plays whatever X display it can reach, whichever display
   // its own window is on (X11 or Wayland); it never puts the demo in place

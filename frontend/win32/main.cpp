@@ -21,9 +21,8 @@
 #include "platform/command_line.h"
 #include "platform/log.h"
 #include "platform/win32/win32_platform.h"
-#include "ui/settings/config.h"
-#include "ui/settings/paths.h"
 #include "ui/settings/settings.h"
+#include "ui/settings/settings_place.h"
 
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
   // The trackbar of the options dialog is a common control.
@@ -44,9 +43,15 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
     MessageBoxA(nullptr, line.ErrorMessage(parsed).c_str(), "Trufflo", MB_OK | MB_ICONERROR);
     return 2;
   }
-  const std::string directory = trufflo::GetAppDirectory();
-  const std::string iniPath = trufflo::MakeFullPath(directory, std::string(trufflo::kSettingsFileName));
+  // The settings beside the program where the user may write there (a
+  // portable copy), else under %APPDATA%\Trufflo (an installed program).
+  const trufflo::PlaceFacts facts = trufflo::GetPlaceFacts();
+  std::string placeError;
+  const std::string iniPath = trufflo::ProgramSettingsPlace(facts, placeError).iniPath;
+  const std::string directory = facts.dataDirectory;
   trufflo::Log().SetEnabled(verbose || trufflo::DiagnosticsWanted(iniPath));
+  if (!placeError.empty()) trufflo::Log().Write("settings", placeError);
+  trufflo::LogLine("app", [&] { return "settings in " + iniPath + ", the program's files in " + directory; });
   trufflo::win32::Win32Platform platform;
   trufflo::win32::CBaseTemplateDlg::Environment env{platform, trufflo::AppSettings(), iniPath, directory,
                                                     trufflo::SupportPages{}, autoPlay, report};

@@ -96,6 +96,11 @@ void GameScreen::BringGameToFront() { platform_.GetWindows().SetForegroundWindow
 
 bool GameScreen::IsZoomResetPending() const { return GameLocateState().zoomResetPending; }
 
+bool GameScreen::IsGameUnseenAtAnyZoom() const {
+  const LocateState& state = GameLocateState();
+  return state.zoomSearchFailed && !state.located;
+}
+
 bool GameScreen::IsBrowserTooSmall() const { return GameLocateState().browserTooSmall; }
 const std::string& GameScreen::ScreenUnreadable() const { return GameLocateState().screenUnreadable; }
 const std::string& GameScreen::UnseenBrowserNote() const { return GameLocateState().unseenNote; }
@@ -325,11 +330,7 @@ bool GameScreen::KeepBrowserInShape(LocateState& state) {
     state.zoomResetPending = false;
     if (IsBrowserOf(gameWindow_, lists.zoomResetClasses)) {
       // The browsers' shortcut for "actual size".
-      InputSynth& input = platform_.GetInput();
-      input.SendKey(KeyCode::Control, true);
-      input.SendKey(KeyCode::Digit0, true);
-      input.SendKey(KeyCode::Digit0, false);
-      input.SendKey(KeyCode::Control, false);
+      SendZoomKey(KeyCode::Digit0);
       // A capture now still shows the page at its old zoom, which the
       // finder can read at its scale: a click chosen on it would land on
       // the page redrawn at the new one.
@@ -337,8 +338,50 @@ bool GameScreen::KeepBrowserInShape(LocateState& state) {
     }
     return searchable;
   }
+  if (searchable && StepZoomForGame(state)) return false;
   if (searchable && shaped && state.homeIconSeen) ShapeWindow(page);
   return searchable;
+}
+
+void GameScreen::SendZoomKey(KeyCode key) {
+  InputSynth& input = platform_.GetInput();
+  input.SendKey(KeyCode::Control, true);
+  input.SendKey(key, true);
+  input.SendKey(key, false);
+  input.SendKey(KeyCode::Control, false);
+}
+
+bool GameScreen::StepZoomForGame(LocateState& state) {
+  // A game that draws its canvas at the display's pixel ratio, smoothed, is
+  // never 1:1 at 100 % on a scaled display and repeats no pixels either; at
+  // the zoom whose product with the display's scale is 1 it is drawn 1:1
+  // again. Tried once per window, in a browser whose zoom is reset, in front.
+  if (state.zoomSearchDone || state.zoomResetPending || state.missesAtZoom < kZoomStepMisses) return false;
+  WindowSystem& windows = platform_.GetWindows();
+  if (windows.ForegroundWindow() != gameWindow_ || !IsBrowserOf(gameWindow_, windows.ClassLists().zoomResetClasses))
+    return false;
+  state.missesAtZoom = 0;
+  if (state.zoomOutSteps < kZoomOutStepsMax) {
+    ++state.zoomOutSteps;
+    SendZoomKey(KeyCode::Minus);
+    LogLine("finder", [&] {
+      return "the game is not seen in the browser window at " +
+             (state.zoomOutSteps == 1 ? std::string("100 %") : "the zoom " + std::to_string(state.zoomOutSteps - 1) +
+                                                                   " steps below 100 %") +
+             ": trying one zoom step further out (a game drawn at the display's scale shows 1:1 where the zoom "
+             "undoes the scale)";
+    });
+    return true;
+  }
+  state.zoomSearchDone = true;
+  state.zoomSearchFailed = true;
+  SendZoomKey(KeyCode::Digit0);
+  Log().Write("finder",
+              "the game is not seen in the browser window at 100 % nor at any zoom down to 50 %, so the zoom is back "
+              "at 100 % and nothing is clicked. A game drawn at the display's scale is read where a browser zoom "
+              "brings it to 1:1 (display scales 125, 150 and 200 %): at other scales set the display to 100 %, or "
+              "start Chromium with --force-device-scale-factor=1 or set Firefox's layout.css.devPixelsPerPx to 1");
+  return true;
 }
 
 bool GameScreen::PanelConfirmed(Point m) {
@@ -484,6 +527,10 @@ bool GameScreen::LocateGameStep() {
   if (gameWindow_ != state.previousGameWindow) {
     state.located = false;
     state.homeIconKnown = false;
+    state.zoomOutSteps = 0;
+    state.missesAtZoom = 0;
+    state.zoomSearchDone = false;
+    state.zoomSearchFailed = false;
     if (gameWindow_ != kNoWindow) {
       state.zoomResetPending = true;
       state.windowSeenTick = now;
@@ -566,7 +613,18 @@ bool GameScreen::LocateGameStep() {
   if (kind == 0) {
     origin_ = Point{0, 0};
     state.located = false;
+    ++state.missesAtZoom;
     return false;
+  }
+  state.missesAtZoom = 0;
+  if (!state.zoomSearchDone) {
+    state.zoomSearchDone = true;
+    if (state.zoomOutSteps > 0) {
+      LogLine("finder", [&] {
+        return "the game shows 1:1 at the browser's zoom " + std::to_string(state.zoomOutSteps) +
+               " steps below 100 % (it draws itself at the display's scale): the zoom is kept there";
+      });
+    }
   }
   origin_ = state.lastMatch;
   ComputeControlRects();

@@ -18,6 +18,7 @@
 #include "game/pixels/page_scale.h"
 #include "platform/bitmap.h"
 #include "platform/geometry.h"
+#include "platform/input.h"
 #include "platform/window_system.h"
 #include "recog/model.h"
 #include "recog/text_recog.h"
@@ -39,6 +40,14 @@ inline constexpr int kGamePageWidth = 848;
 inline constexpr int kGamePageHeight = 600;
 /// How long a new game window is left alone before its zoom is reset.
 inline constexpr std::uint32_t kZoomResetDelayMs = 3000;
+/// Zoom steps the finder takes out from 100 % looking for a game that draws
+/// itself at the display's scale (smoothed, so nothing repeats): down to
+/// 50 % in both browsers' steps (Chromium 90 80 75 67 50, Firefox 90 80 70
+/// 60 50), where such a page shows 1:1 on a display at 125, 150 or 200 %.
+inline constexpr int kZoomOutStepsMax = 5;
+/// Locate steps that find nothing at one zoom before the next zoom step: a
+/// whole round of the search phases.
+inline constexpr int kZoomStepMisses = 6;
 /// How long an enlarged browser window may take to reach its new size
 /// before it counts as staying too small (window managers resize later).
 inline constexpr std::uint32_t kEnlargeSettleMs = 1500;
@@ -72,6 +81,14 @@ struct LocateState {
   Rect currentWindowRect;
   /// A new game window showed up; its zoom reset is still to come.
   bool zoomResetPending = false;
+  /// Zoom steps taken out from 100 % in this window to find the game, and
+  /// the locate steps that found nothing since the last one.
+  int zoomOutSteps = 0;
+  int missesAtZoom = 0;
+  /// The zoom search of this window is over: the game was seen, or it was
+  /// not at any of the steps (zoomSearchFailed) and the zoom is back at 100 %.
+  bool zoomSearchDone = false;
+  bool zoomSearchFailed = false;
   /// Tick count when the current game window appeared.
   std::uint32_t windowSeenTick = 0;
   /// Whether a locate step ran before (the first one starts the tick).
@@ -174,6 +191,9 @@ class GameScreen {
   /// browser at all, and what to do (empty where it shows every window).
   const std::string& UnseenBrowserNote() const;
   bool IsZoomResetPending() const;
+  /// The game was not seen in the browser at 100 % nor at any zoom below it
+  /// down to 50 %, and the zoom went back to 100 %.
+  bool IsGameUnseenAtAnyZoom() const;
   /// The game's browser window is too small for the game page and is not
   /// enlarged (the screen cannot hold it, the resize was refused or undone).
   bool IsBrowserTooSmall() const;
@@ -260,6 +280,12 @@ class GameScreen {
   /// Enlarges a browser whose page area cannot hold the game page, once per
   /// window; false while it is too small (or growing).
   bool MakeRoomForGame(LocateState& state, const PageArea& page);
+  /// Sends Control with `key` to the game window (the browsers' zoom keys).
+  void SendZoomKey(KeyCode key);
+  /// Takes the next step of the zoom search when a round of the search at
+  /// this zoom found nothing: one zoom step out, or after the last back to
+  /// 100 %. True when a key was sent (the capture then shows the old zoom).
+  bool StepZoomForGame(LocateState& state);
   /// Marks the browser too small (a reason) or not (empty), telling the log of changes.
   void SetBrowserTooSmall(LocateState& state, const std::string& reason);
   /// Notes why the screen cannot be read (empty: it can), logged on change.

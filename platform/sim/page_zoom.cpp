@@ -42,6 +42,30 @@ Taps AxisTaps(std::int64_t k, int zoom, int length) {
   return t;
 }
 
+/// The two page pixels nearest zoomed pixel k's centre along an axis,
+/// weighted by closeness (bilinear), for a zoom above 100.
+Taps SmoothTaps(std::int64_t k, int zoom, int length) {
+  // The centre in page pixels is u = (k + 1/2) * 100 / zoom - 1/2 = n / d.
+  const std::int64_t n = (2 * k + 1) * 100 - zoom, d = 2 * std::int64_t{zoom};
+  Taps t;
+  const std::int64_t first = FloorDiv(n, d);
+  const std::int64_t r = n - first * d;
+  if (first < 0 || r == 0 || first + 1 >= length) {
+    // Exactly on a page pixel, or at the page's edge: that pixel alone.
+    t.first = static_cast<int>(std::clamp<std::int64_t>(first, 0, length - 1));
+    t.count = 1;
+    t.weight[0] = 1;
+    t.total = 1;
+    return t;
+  }
+  t.first = static_cast<int>(first);
+  t.count = 2;
+  t.weight[0] = static_cast<int>(d - r);
+  t.weight[1] = static_cast<int>(r);
+  t.total = static_cast<int>(d);
+  return t;
+}
+
 }  // namespace
 
 void FillPicture(Bitmap& b, Colour c) {
@@ -52,7 +76,11 @@ void FillPicture(Bitmap& b, Colour c) {
   for (int y = 1; y < b.Height(); ++y) std::memcpy(b.TopRow(y), first, static_cast<std::size_t>(b.Width()) * 3);
 }
 
-void DrawZoomed(const Bitmap& page, int zoom, Point offset, Colour background, Bitmap& out) {
+void DrawZoomed(const Bitmap& page, int zoom, Point offset, Colour background, Bitmap& out, bool smooth) {
+  const bool bilinear = smooth && zoom > 100;
+  const auto taps = [&](std::int64_t k, int length) {
+    return bilinear ? SmoothTaps(k, zoom, length) : AxisTaps(k, zoom, length);
+  };
   FillPicture(out, background);
   const std::int64_t x0 = std::max<std::int64_t>(0, offset.x);
   const std::int64_t x1 = std::min<std::int64_t>(out.Width(), offset.x + ZoomedLength(page.Width(), zoom));
@@ -61,9 +89,9 @@ void DrawZoomed(const Bitmap& page, int zoom, Point offset, Colour background, B
   if (x0 >= x1 || y0 >= y1) return;
   std::vector<Taps> columns;
   columns.reserve(static_cast<std::size_t>(x1 - x0));
-  for (std::int64_t x = x0; x < x1; ++x) columns.push_back(AxisTaps(x - offset.x, zoom, page.Width()));
+  for (std::int64_t x = x0; x < x1; ++x) columns.push_back(taps(x - offset.x, page.Width()));
   for (std::int64_t y = y0; y < y1; ++y) {
-    const Taps row = AxisTaps(y - offset.y, zoom, page.Height());
+    const Taps row = taps(y - offset.y, page.Height());
     std::uint8_t* to = out.TopRow(static_cast<int>(y)) + 3 * x0;
     for (const Taps& col : columns) {
       int sum[3] = {0, 0, 0};

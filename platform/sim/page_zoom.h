@@ -39,6 +39,8 @@ void FillPicture(Bitmap& b, Colour c);
 /// Draws `page` (24 bits) zoomed into `out` with its top-left at `offset`;
 /// the rest of `out` gets `background`. Each pixel is the average of the
 /// page pixels it covers (a box filter).
-void DrawZoomed(const Bitmap& page, int zoom, Point offset, Colour background, Bitmap& out);
+/// With `smooth` a zoom above 100 interpolates between the two nearest page
+/// pixels on each axis instead (bilinear, as a canvas drawn with smoothing).
+void DrawZoomed(const Bitmap& page, int zoom, Point offset, Colour background, Bitmap& out, bool smooth = false);
 
 }  // namespace trufflo::sim

@@ -78,9 +78,14 @@ void DrawRepeated(const Bitmap& page, ScaleRatio s, PixelRepeat r, Point offset,
   }
 }
 
+int PageView::CombinedZoom() const {
+  if (zoom == 33 || zoom == 67) return ScaleRounded(zoom == 33 ? 100 : 200, ScaleRatio{scale.num, 3 * scale.den});
+  return ScaleRounded(zoom, scale);
+}
+
 void PageView::Draw(const Bitmap& page, Point offset, Colour background, Bitmap& out) const {
   if (Repeats()) DrawRepeated(page, scale, repeat, offset, background, out);
-  else DrawZoomed(page, CombinedZoom(), offset, background, out);
+  else DrawZoomed(page, CombinedZoom(), offset, background, out, smoothed);
 }
 
 bool PageView::PagePoint(Point local, Point offset, int pageWidth, int pageHeight, Point& out) const {

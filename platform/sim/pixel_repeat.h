@@ -47,16 +47,20 @@ void DrawRepeated(const Bitmap& page, ScaleRatio s, PixelRepeat r, Point offset,
 
 /// How a browser shows its page: a page zoom on a display scale. At 100 %
 /// the page's pixels repeat; any other zoom renders at zoom x scale (a box
-/// filter). Page-area points count from the page area's top-left, with the
-/// page's top-left at `offset`.
+/// filter), and so does every zoom of a page that draws itself at the
+/// device's pixel ratio (`smoothed`), 1:1 only where zoom x scale is 1.
+/// Page-area points count from the page area's top-left, with the page's
+/// top-left at `offset`.
 struct PageView {
   int zoom = 100;
   ScaleRatio scale;
   PixelRepeat repeat = PixelRepeat::Centred;
+  bool smoothed = false;
 
-  bool Repeats() const { return zoom == 100; }
-  /// The percentage a zoom other than 100 % renders at: zoom x scale, rounded.
-  int CombinedZoom() const { return ScaleRounded(zoom, scale); }
+  bool Repeats() const { return zoom == 100 && !smoothed; }
+  /// The percentage a page renders at when it does not repeat: zoom x
+  /// scale, rounded (the 33 % and 67 % steps are a third and two thirds).
+  int CombinedZoom() const;
   /// Draws `page` (24 bits) into `out`; the rest of `out` gets `background`.
   void Draw(const Bitmap& page, Point offset, Colour background, Bitmap& out) const;
   /// The page point under page-area point `local`; false outside the page.

@@ -67,6 +67,7 @@ struct SimBrowser::Impl {
         zoom(ClampZoom(options.zoomPercent)),
         scale(options.displayScale),
         repeat(options.displayRepeat),
+        deviceCanvas(options.canvasAtDeviceRatio),
         offset(options.pageOffset),
         redrawDelayMs(options.redrawDelayMs) {}
 
@@ -85,7 +86,7 @@ struct SimBrowser::Impl {
   /// Where page point `p` shows in the page area (see PageToScreen).
   Point LocalPoint(Point p) const;
   /// The zoom and display scale the page shows at now.
-  PageView View() const { return PageView{zoom, scale, repeat}; }
+  PageView View() const { return PageView{zoom, scale, repeat, deviceCanvas}; }
 
   SimDesktop& desktop;
   PageSource& page;
@@ -94,6 +95,7 @@ struct SimBrowser::Impl {
   int zoom;
   ScaleRatio scale;
   PixelRepeat repeat;
+  bool deviceCanvas;
   Point offset;
   std::uint32_t redrawDelayMs;
   /// When a change not yet shown was first seen (virtual ms), with a delay.

@@ -108,6 +108,10 @@ struct BrowserOptions {
   /// Which page pixel a screen pixel shows on a scaled display: Centred as
   /// Chromium draws, FromLeft as Firefox does.
   PixelRepeat displayRepeat = PixelRepeat::Centred;
+  /// The page draws its canvas at the device pixel ratio itself, smoothed,
+  /// as many games do: on a scaled display nothing repeats, and the page is
+  /// 1:1 only at the zoom whose product with the scale is 1.
+  bool canvasAtDeviceRatio = false;
   /// The program the windows belong to.
   std::string program = "browser";
   /// Becomes the foreground window when created.

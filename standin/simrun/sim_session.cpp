@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 
+#include "app/core/commands.h"
 #include "tools/png/png_writer.h"
 #include "game/screen/game_screen.h"
 #include "game/pixels/matching.h"
@@ -37,7 +38,7 @@ SimSession::SimSession(const SessionOptions& options)
   browser_ = std::make_unique<sim::SimBrowser>(platform_.Desktop(), *page_, options.browser);
 
   sim::WindowSpec own = sim::WindowSpec::TopLevel(
-      "#32770", "Trufflo 2.4 - Vossa version",
+      "#32770", kMainTitle,
       Rect{options.screenWidth - kOwnWidth - 10, 40, options.screenWidth - 10, 40 + kOwnHeight});
   own.framed = false;
   own.topmost = settings_.AlwaysOnTop;

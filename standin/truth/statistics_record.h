@@ -58,6 +58,7 @@ class StatisticsRecord {
     int ReadAward() override { return static_cast<int>(state.award); }
     bool LeftThirdFlag() override { return leftThird; }
     bool IsBrowserTooSmall() override { return false; }
+    bool IsGameUnseenAtAnyZoom() override { return false; }
     std::string ScreenUnreadable() override { return {}; }
     std::string UnseenBrowserNote() override { return {}; }
     std::uint64_t PictureFingerprint() override { return 0; }

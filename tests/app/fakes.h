@@ -92,6 +92,7 @@ class FakeGameScreen : public GameScreenPort {
   int ReadAward() override { return award; }
   bool LeftThirdFlag() override { return leftThird; }
   bool IsBrowserTooSmall() override { return tooSmall; }
+  bool IsGameUnseenAtAnyZoom() override { return false; }
   std::string ScreenUnreadable() override { return {}; }
   std::string UnseenBrowserNote() override { return unseenNote; }
   std::string unseenNote;

@@ -40,11 +40,7 @@ vd_activate "$bw" || fail "could not bring window $bw to the front"
 wait_for 20 has autoplay = 0 || fail "the second click did not stop AutoPlay"
 # Let the last spin end and the heartbeat read it, then compare.
 sleep 5
-snap
-want=$(curl -sf "$base/games/grunzel/record" | python3 -c "import json,sys; print('|'.join(json.load(sys.stdin)['status']))")
-got="$(value status2)|$(value status3)|$(value status4)"
-stats_equal=yes
-[ "$got" = "$want" ] || { stats_equal=no; fail "status fields $got, the game's record $want"; }
+statistics_equal
 
 # Show Hint clicks nothing; Play Hint plays one move and stops.
 clicks=$(record clicks)
@@ -64,5 +60,6 @@ has autoplay = 0 || fail "Play Hint left AutoPlay on"
 wait_for 15 has status0 = "Game Not Found" || fail "no \"Game Not Found\" after the browser closed: $(value status0)"
 shot closed
 no_click_hit_nothing
-echo "PASS ($browser): $(record spinsPressed) spins pressed, $(record clicks) clicks, $(record clicksOnNothing) on nothing; $got"
+echo "PASS ($browser): $(record spinsPressed) spins pressed, $(record clicks) clicks, $(record clicksOnNothing) on nothing;" \
+  "$(value status2) $(value status3) $(value status4)"
 session_result

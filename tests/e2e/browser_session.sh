@@ -14,6 +14,8 @@
 #   --scale F (the browser draws at display scale F, on a 3840 x 2160
 #             desktop when F > 1; default 1)
 #   --canvas page|device (how the page draws the game: see grunzel-server)
+#   --installed (BIN is an installed program, run where it is: its settings
+#               are the user's, in $work/config/trufflo, XDG_CONFIG_HOME)
 #
 # Before session_start the caller may set trufflo_args (more options for the
 # program) and define session_before_program, which runs once the browser
@@ -32,14 +34,15 @@ source "$here/../../tools/scripts/browser.sh"
 source "$here/../../tools/scripts/report.sh"
 
 # session_options ARGS...: the command line into browser, trufflo, server,
-# shot_tool, shots, spins, clicks, scale, canvas and desktop (the options
-# for vd_start).
+# shot_tool, shots, spins, clicks, scale, canvas, installed and desktop (the
+# options for vd_start).
 # shellcheck disable=SC2034  # spins and clicks are for the calling test
 session_options() {
   browser='' trufflo='' server='' shot_tool='' shots='' spins=50 clicks=0 desktop=(--wm=openbox --tray)
-  scale=1 canvas=page
+  scale=1 canvas=page installed=0
   while [ $# -gt 0 ]; do
     case $1 in
+      --installed) installed=1; shift; continue ;;
       --scale) scale=$2 ;;
       --canvas) canvas=$2 ;;
       --no-shm) desktop+=(--no-shm); shift; continue ;;
@@ -93,6 +96,17 @@ session_result() {
     "nothing=$(record clicksOnNothing 2>/dev/null || echo -) equal=$stats_equal"
 }
 
+# statistics_equal: the program's Spins, Best and Tokens fields equal the
+# game's own record; fails, saying both, when not. Sets stats_equal.
+statistics_equal() {
+  local want got
+  snap
+  want=$(curl -sf "$base/games/grunzel/record" | python3 -c "import json,sys; print('|'.join(json.load(sys.stdin)['status']))")
+  got="$(value status2)|$(value status3)|$(value status4)"
+  stats_equal=yes
+  [ "$got" = "$want" ] || { stats_equal=no; fail "status fields $got, the game's record $want"; }
+}
+
 # record FIELD: a number of the server's record (the game's own account).
 record() { curl -sf "$base/games/grunzel/record" | python3 -c "import json,sys; print(json.load(sys.stdin)['$1'])"; }
 record_at_least() { [ "$(record "$1")" -ge "$2" ] 2>/dev/null; }
@@ -143,9 +157,18 @@ session_start() {
   shot zoomed
   if declare -F session_before_program >/dev/null; then session_before_program; fi
 
-  cp "$trufflo" "$work/trufflo"
-  printf '[SPEED]\r\nPlaySpeed:=1\r\n' >"$work/Zembrik.ini"
-  (cd "$work" && exec ./trufflo --platform x11 --report "$REPORT" "${trufflo_args[@]}") >"$work/trufflo.out" 2>&1 &
+  # The program with its settings file beside it (a copy in the scratch
+  # folder), or installed, with the user's settings in a folder of the test's.
+  local program=./trufflo settings=$work
+  if [ "$installed" = 1 ]; then
+    program=$trufflo settings=$work/config/trufflo
+    mkdir -p "$settings"
+    export XDG_CONFIG_HOME=$work/config
+  else
+    cp "$trufflo" "$work/trufflo"
+  fi
+  printf '[SPEED]\r\nPlaySpeed:=1\r\n' >"$settings/Zembrik.ini"
+  (cd "$work" && exec "$program" --platform x11 --report "$REPORT" "${trufflo_args[@]}") >"$work/trufflo.out" 2>&1 &
   trufflo_pid=$!
   track "$trufflo_pid"
   wait_for 30 has autoplay_button != "" || fail "the program's window did not show"

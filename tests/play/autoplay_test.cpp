@@ -110,11 +110,15 @@ struct Display {
   sim::PixelRepeat repeat = sim::PixelRepeat::Centred;
   int spins = kSpins;
   bool everyScreen = kEveryScreen;
+  /// The page draws its canvas at the display's scale itself, smoothed; the
+  /// browser's zoom at which it is 1:1 (0: the page's pixels repeat).
+  int zoomFor1To1 = 0;
 };
 
 void PlayLongRun(const Display& run) {
   SessionOptions o;
   o.browser = SessionOptions::DefaultBrowser(run.scale, run.repeat);
+  o.browser.canvasAtDeviceRatio = run.zoomFor1To1 != 0;
   o.screenWidth = o.screenWidth * run.scale.num / run.scale.den;
   o.screenHeight = o.screenHeight * run.scale.num / run.scale.den;
   o.seed = 2026;
@@ -158,6 +162,11 @@ void PlayLongRun(const Display& run) {
 
   s.Start();
   s.RunFor(1000);
+  // A game drawn at the display's scale is found only once the zoom search
+  // reached the zoom that undoes the scale.
+  if (run.zoomFor1To1 != 0) {
+    ASSERT_TRUE(s.RunUntil([&] { return s.Core().Screen().IsGameValid(); }, 60000, 100));
+  }
   s.PressAutoPlay();
   ASSERT_TRUE(s.Core().Controller().IsAutoPlay());
   // At least the spins asked for, and on until every kind of screen was passed.
@@ -193,6 +202,9 @@ void PlayLongRun(const Display& run) {
               s.Window().StatusText(3).c_str(), s.Window().StatusText(4).c_str(), shadow.Spins(), shadow.Best(),
               shadow.Tokens());
 
+  if (run.zoomFor1To1 != 0) {
+    EXPECT_EQ(s.Browser().ZoomPercent(), run.zoomFor1To1);
+  }
   EXPECT_EQ(f.boardMisreads, 0);
   EXPECT_EQ(f.numberMisreads, 0);
   EXPECT_EQ(f.clickMismatches, 0);
@@ -217,6 +229,20 @@ TEST(AutoPlay, RunsAtDisplayScalesAgainstTheGamesOwnRecord) {
                       {{2, 1}, sim::PixelRepeat::Centred, spins, false}};
   for (const Display& run : runs) {
     SCOPED_TRACE(std::to_string(run.scale.num) + "/" + std::to_string(run.scale.den));
+    PlayLongRun(run);
+  }
+}
+
+// A game that draws itself at the display's scale (smoothed, nothing
+// repeats): the program steps the browser's zoom out until the game shows
+// 1:1, and plays it there.
+TEST(AutoPlay, AGameDrawnAtTheDisplaysScaleIsPlayedAtTheZoomThatUndoesIt) {
+  const int spins = runsize::Pick(40, 8);
+  const Display runs[] = {{{5, 4}, sim::PixelRepeat::Centred, spins, false, 80},
+                          {{3, 2}, sim::PixelRepeat::Centred, spins, false, 67},
+                          {{2, 1}, sim::PixelRepeat::Centred, spins, false, 50}};
+  for (const Display& run : runs) {
+    SCOPED_TRACE(std::to_string(run.scale.num) + "/" + std::to_string(run.scale.den) + " drawn by the game");
     PlayLongRun(run);
   }
 }

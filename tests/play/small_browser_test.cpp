@@ -167,5 +167,35 @@ TEST(UnreadableScreen, IsToldAndNothingIsClickedUntilItReadsAgain) {
   EXPECT_EQ(s.Core().Screen().ScreenUnreadable(), "");
 }
 
+// A game that draws itself at 175 %, smoothed: no zoom step undoes that
+// scale, so after trying each down to 50 % the zoom goes back to 100 %, the
+// user is told, and nothing is clicked. Tried once per window.
+TEST(SmallBrowser, AGameDrawnAtAScaleNoZoomUndoesIsToldAndNotClicked) {
+  SessionOptions o;
+  o.seed = 7;
+  o.browser = SessionOptions::DefaultBrowser(sim::ScaleRatio{7, 4});
+  o.browser.canvasAtDeviceRatio = true;
+  o.screenWidth = o.screenWidth * 7 / 4;
+  o.screenHeight = o.screenHeight * 7 / 4;
+  SimSession s(o);
+  s.Start();
+  s.RunFor(1000);
+  s.PressAutoPlay();
+  int lowest = 100;
+  const bool told = s.RunUntil(
+      [&] {
+        lowest = std::min(lowest, s.Browser().ZoomPercent());
+        return s.Window().StatusText(0) == "Game not seen at any zoom";
+      },
+      120000, 100);
+  EXPECT_TRUE(told) << s.Window().StatusText(0);
+  EXPECT_EQ(lowest, 50) << "the zoom steps went down to 50 %";
+  EXPECT_EQ(s.Browser().ZoomPercent(), 100) << "and back";
+  s.RunFor(60000);
+  EXPECT_EQ(s.Browser().ZoomPercent(), 100) << "tried once";
+  EXPECT_EQ(s.Window().StatusText(0), "Game not seen at any zoom");
+  EXPECT_TRUE(s.Game().Clicks().empty());
+}
+
 }  // namespace
 }  // namespace trufflo

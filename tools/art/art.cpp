@@ -176,6 +176,15 @@ void writeResources(const std::filesystem::path& dir) {
   for (const OutputFile& f : makeResources()) writeFile(dir / f.name, f.bytes);
 }
 
+void writeThemeIcons(const std::filesystem::path& dir) {
+  for (const int size : kThemeIconSizes) {
+    const std::string side = std::to_string(size);
+    const std::filesystem::path folder = dir / (side + "x" + side) / "apps";
+    std::filesystem::create_directories(folder);
+    writePreview(folder / "trufflo.png", drawProgramIcon(size));
+  }
+}
+
 void writePreviews(const std::filesystem::path& dir) {
   std::filesystem::create_directories(dir);
   const Canvas skin = drawSkin();

@@ -23,4 +23,10 @@ void writeResources(const std::filesystem::path& dir);
 /// creating it if needed. Throws std::runtime_error on a write failure.
 void writePreviews(const std::filesystem::path& dir);
 
+/// The sizes of the program icon a desktop's icon theme takes.
+inline constexpr int kThemeIconSizes[] = {16, 32, 48, 64, 128, 256};
+/// The program icon as PNG files for a desktop's icon theme, one per size of
+/// kThemeIconSizes: DIR/NxN/apps/trufflo.png.
+void writeThemeIcons(const std::filesystem::path& dir);
+
 }  // namespace trufflo::art

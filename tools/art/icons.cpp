@@ -26,11 +26,12 @@ std::vector<Pt> scaledPts(std::vector<Pt> p, double k) {
 Canvas drawProgramIcon(int size) {
   Canvas c(size, size, Rgb{}, 0.0);
   const double k = size / 32.0;
-  const double inset = size <= 16 ? 0.0 : 1.0;
-  const double rad = size <= 16 ? 3.5 : 6.5;
+  // Drawn for 32 px and scaled above it (the desktop's icon sizes, up to 256).
+  const double inset = size <= 16 ? 0.0 : 1.0 * k;
+  const double rad = size <= 16 ? 3.5 : 6.5 * k;
   // Dark tile with a green rim, the colours of the main window.
   const Mask tile = Mask::of(size, size, roundRect(inset, inset, size - inset, size - inset, rad), 8);
-  const double rimW = size <= 16 ? 1.0 : 1.5;
+  const double rimW = size <= 16 ? 1.0 : 1.5 * k;
   const Mask face = Mask::of(size, size,
                              roundRect(inset + rimW, inset + rimW, size - inset - rimW, size - inset - rimW,
                                        rad - rimW),
@@ -43,7 +44,7 @@ Canvas drawProgramIcon(int size) {
   c.fill(Mask::of(size, size, ellipse(cx, cy, 10 * k, 10 * k), 4).blurred(2.0 * k).times(face), hex(0xff3048),
          0.35);
   Canvas gem(size, size, hex(0x3c0309), 0.0);
-  const Mask g = drawGem(gem, cx, cy, size <= 16 ? 6.4 : 11.6);
+  const Mask g = drawGem(gem, cx, cy, size <= 16 ? 6.4 : 11.6 * k);
   for (int y = 0; y < size; ++y)
     for (int x = 0; x < size; ++x) gem.set(x, y, gem.colour(x, y), g.at(x, y));
   c.draw(gem, 0, 0);

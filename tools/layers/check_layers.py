@@ -94,7 +94,10 @@ def main():
                         if not m:
                             continue
                         included = m.group(1)
-                        if not os.path.exists(os.path.join(root, included)) and not included.startswith("res/"):
+                        # Generated headers stand in the sources as NAME.in (configure_file).
+                        written = os.path.exists(os.path.join(root, included + ".in"))
+                        if not os.path.exists(os.path.join(root, included)) and not written \
+                                and not included.startswith("res/"):
                             faults.append(f"{path}:{number}: \"{included}\" is not a path from the project's root")
                             continue
                         target = folder_of(included)

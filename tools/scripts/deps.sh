@@ -23,6 +23,17 @@ trufflo_build_packages=(cmake ninja-build g++ clang libclang-rt-14-dev libgtest-
 # to read the stand-in server's JSON.
 trufflo_desktop_packages=(xvfb openbox fluxbox trayer xdotool x11-utils x11-apps chromium firefox-esr curl python3)
 
+# The Wayland session of the end-to-end tests: sway (headless) with Xwayland,
+# and Qt's Wayland plugin, which desktop users have.
+# shellcheck disable=SC2034  # for the scripts that source this file
+trufflo_wayland_test_packages=(sway xwayland qt6-wayland)
+
+# The Debian package (CPack, tools/scripts/package.sh) and its end-to-end
+# test (tests/e2e/deb_install.sh): dpkg-shlibdeps computes its dependencies,
+# lintian checks it, desktop-file-validate its desktop entry.
+# shellcheck disable=SC2034  # for the scripts that source this file
+trufflo_package_packages=(dpkg-dev lintian desktop-file-utils)
+
 # The test command checks every shell script of the project with shellcheck
 # before it builds anything.
 # shellcheck disable=SC2034  # for the scripts that source this file
@@ -39,8 +50,10 @@ trufflo_browser_check_packages=("${trufflo_desktop_packages[@]}")
 # caption buttons, MS Sans Serif for the dialogs) and Liberation Sans for
 # Arial are only recommended by Wine's packages: named here, as is the
 # `wine` command itself (package wine; wine64 alone has no command on PATH).
+# NSIS (makensis) builds the Windows installer, unzip opens the portable zip
+# in its test.
 trufflo_windows_packages=(cmake ninja-build libgtest-dev g++-mingw-w64-x86-64 wine wine64 xvfb fonts-wine
-  fonts-liberation)
+  fonts-liberation nsis unzip)
 
 # tools/scripts/win32-screenshots.sh: the above, the native trufflo-shot
 # (X11 capture, libpng for its files) and the X tools that find and click

@@ -11,7 +11,8 @@ root=$(cd "$(dirname "$0")/../.." && pwd)
 cd "$root"
 # shellcheck source=deps.sh
 source tools/scripts/deps.sh
-ensure_packages "${trufflo_build_packages[@]}" "${trufflo_desktop_packages[@]}" "${trufflo_script_check_packages[@]}"
+ensure_packages "${trufflo_build_packages[@]}" "${trufflo_desktop_packages[@]}" "${trufflo_wayland_test_packages[@]}" \
+  "${trufflo_script_check_packages[@]}" "${trufflo_package_packages[@]}"
 
 jobs=$(nproc)
 # Every build goes through ccache: a run after another of the same sources (a

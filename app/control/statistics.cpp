@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <utility>
 
 namespace trufflo {
 
@@ -41,10 +42,12 @@ void Statistics::UpdateStatistics(const BoardString& board) {
   if (IsEndOfSpin(board)) {
     if (!spinArmed_) return;
     spinArmed_ = false;
+    bool counted = false;
     if (lastTokenReading_ == 0) {
       lastTokenReading_ = screen_.ReadTokenCount();  // the baseline; no spin counted
     } else if (!screen_.LeftThirdFlag()) {
       ++spins_;
+      counted = true;
     }
     const int current = screen_.ReadTokenCount();
     int result = screen_.ReadLastWin();
@@ -53,6 +56,9 @@ void Statistics::UpdateStatistics(const BoardString& board) {
     AddTokens(static_cast<std::int64_t>(current) - lastTokenReading_);
     lastTokenReading_ = current;
     ShowCounters();
+    if (counted && spinListener_) spinListener_(CountedSpin{spins_, current, result, best_, tokens_, game_});
+    // The play-again button: this spin ended its game, the next is another's.
+    if (board.size() > 9 && board[9] == kControlShown) ++game_;
     return;
   }
   if (IsAward(board)) {

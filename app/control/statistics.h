@@ -2,6 +2,7 @@
 // Spins, best result and net tokens of the user's play since start-up, and
 // the elapsed AutoPlay time, as the status fields show them.
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include "app/control/ports.h"
@@ -14,6 +15,18 @@ namespace trufflo {
 /// second; hours wrap after 24. A negative span (the local clock was set
 /// back) shows as 00:00:00.
 std::string FormatElapsed(DateTime span);
+
+/// A spin the statistics have just counted, with the counters after it.
+struct CountedSpin {
+  int spin = 0;
+  int tokenReading = 0;
+  int win = 0;
+  int best = 0;
+  int tokens = 0;
+  /// Games seen since start-up, 1 for the first: a counted end of spin that
+  /// shows the play-again button ends one.
+  int game = 0;
+};
 
 class Statistics {
  public:
@@ -28,6 +41,8 @@ class Statistics {
   /// when a reading without the spin and play-again buttons is taken while
   /// the game is in front.
   void UpdateStatistics(const BoardString& board);
+  /// Told of every spin counted (the play history); may be empty.
+  void SetSpinListener(std::function<void(const CountedSpin&)> listener) { spinListener_ = std::move(listener); }
   /// Writes "Spins: %d", "Best: %d" and "Tokens: %d" from the counters.
   void ShowCounters();
   /// Writes the elapsed-time field for a span of days.
@@ -52,6 +67,8 @@ class Statistics {
   int lastTokenReading_ = 0;
   bool spinArmed_ = true;
   bool awardArmed_ = true;
+  int game_ = 1;
+  std::function<void(const CountedSpin&)> spinListener_;
 };
 
 }  // namespace trufflo

@@ -91,6 +91,7 @@ AppCore::AppCore(const Options& options)
       settings_(options.settings),
       window_(options.window),
       model_(options.model != nullptr ? *options.model : SharedGameModel()),
+      history_(options.history),
       engine_(std::make_unique<Engine>(model_, options.random, options.engineLauncher)),
       screen_(std::make_unique<GameScreen>(platform_, settings_, model_)),
       panel_(std::make_unique<PalloDisplay>(settings_, [this] { return engine_->ChosenMove(); })),
@@ -98,6 +99,13 @@ AppCore::AppCore(const Options& options)
       panelPort_(std::make_unique<PanelPort>(*panel_)),
       desktop_(std::make_unique<DesktopAdapter>(platform_, options.isAutoPlayButtonAt)),
       statistics_(std::make_unique<Statistics>(*screenPort_, window_)) {
+  if (history_ != nullptr) {
+    statistics_->SetSpinListener([this](const CountedSpin& c) {
+      history_->RecordSpin(SpinEntry{LocalMillis(platform_.GetClock().Now()), c.spin, c.tokenReading, c.win, c.best,
+                                     c.tokens, c.game},
+                           SessionSettingsOf(settings_));
+    });
+  }
   timers_ = options.timers(*this);
   controller_ = std::make_unique<PlayController>(PlayController::Parts{
       *engine_, settings_, *screenPort_, *panelPort_, window_, *desktop_, *timers_, platform_.GetClock(), *statistics_});
@@ -178,6 +186,7 @@ void AppCore::SetObserver(Observer observer) { screenPort_->SetObserver(std::mov
 
 void AppCore::Start() {
   statistics_->ShowCounters();
+  if (history_ != nullptr) history_->BeginSession(LocalMillis(platform_.GetClock().Now()), SessionSettingsOf(settings_));
   controller_->Start();
 }
 

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "app/control/play_controller.h"
+#include "app/control/play_history.h"
 #include "app/control/ports.h"
 #include "app/control/statistics.h"
 #include "app/core/autoplay_rule.h"
@@ -61,6 +62,9 @@ class AppCore final : public TimerSink {
     Engine::WorkerLauncher engineLauncher;
     /// The shared game model (the program's one by default).
     GameModel* model = nullptr;
+    /// Where every counted spin is kept (the frontend's store); none: the
+    /// play is not kept beyond the run.
+    PlayHistory* history = nullptr;
   };
 
   explicit AppCore(const Options& options);
@@ -69,7 +73,8 @@ class AppCore final : public TimerSink {
   AppCore& operator=(const AppCore&) = delete;
 
   /// What the main window's initialisation does beyond its own looks: the
-  /// first counter texts, then the heartbeat and the clock's one-shot.
+  /// first counter texts, the history's new session, then the heartbeat and
+  /// the clock's one-shot.
   void Start();
 
   /// The four buttons.
@@ -119,6 +124,7 @@ class AppCore final : public TimerSink {
   Settings& settings_;
   MainWindowPort& window_;
   GameModel& model_;
+  PlayHistory* history_;
   std::unique_ptr<Engine> engine_;
   std::unique_ptr<GameScreen> screen_;
   std::unique_ptr<PalloDisplay> panel_;

@@ -43,6 +43,7 @@ enum Command : int {
   kRoom50 = 32785,
   kTrayRestore = 32789,
   kTrayOptions = 32791,
+  kHistory = 32792,
   kAppExit = 57665,
 };
 
@@ -67,7 +68,9 @@ struct Menu {
 };
 
 inline constexpr MenuItem kOptionsMenuItems[] = {
-    {"Program options", kProgramOptions}, kMenuSeparator, {"Request a feature", kRequestFeature}};
+    {"Program options", kProgramOptions}, {"History", kHistory}, kMenuSeparator, {"Request a feature", kRequestFeature}};
+/// The History window's title.
+inline constexpr const char* kHistoryTitle = "Trufflo - History";
 inline constexpr MenuItem kRoomsMenuItems[] = {{"Topics", kRoomTopics}, {"Teens", kRoomTeens}, {"20s", kRoom20s},
                                                {"30s", kRoom30s},       {"40s", kRoom40s},     {"50+", kRoom50}};
 inline constexpr MenuItem kHelpMenuItems[] = {{"About Trufflo", kAbout},     kMenuSeparator,

@@ -20,6 +20,7 @@ WindowAction ActionOf(int commandId) {
     case kProgramOptions:
     case kTrayOptions: return WindowAction::ProgramOptions;
     case kAbout: return WindowAction::About;
+    case kHistory: return WindowAction::History;
     case kTrayRestore: return WindowAction::Restore;
     case kCloseCommand:
     case kAppExit: return WindowAction::Close;
@@ -94,6 +95,7 @@ bool RunWindowCommand(int commandId, AppCore& core, SupportLibrary& support, Fro
       if (frontend.RunOptionsDialog()) OnOptionsAccepted(core, frontend, iniPath);
       break;
     case WindowAction::About: frontend.ShowAbout(); break;
+    case WindowAction::History: frontend.ShowHistory(); break;
     case WindowAction::Restore: frontend.Restore(); break;
     case WindowAction::Close: frontend.Close(); break;
     case WindowAction::Support: return RunSupportCommand(support, commandId, core.Screen().GameWindow());

@@ -34,6 +34,9 @@ class FrontendPort {
   /// settings file was written).
   virtual bool RunOptionsDialog() = 0;
   virtual void ShowAbout() = 0;
+  /// Opens the History window (the play kept beside the settings file), or
+  /// brings it to the front.
+  virtual void ShowHistory() = 0;
   /// Tells the user of something that went wrong but asks for no answer
   /// (the start-up sound that cannot be played), where the user reads it.
   virtual void ShowNotice(const std::string& text) = 0;
@@ -53,6 +56,7 @@ enum class WindowAction {
   Collapse,
   DefaultButton,  // Enter: Show Hint while it is enabled
   ProgramOptions,
+  History,  // the Options menu's History, a click on the STATS strip
   About,
   Restore,
   Close,

@@ -30,6 +30,7 @@
 
 #include "app/control/program_report.h"
 #include "app/core/version.h"
+#include "app/history/history_store.h"
 #include "frontend/qt/main_window.h"
 #include "frontend/qt/program_options.h"
 #include "platform/loader/loader.h"
@@ -216,8 +217,16 @@ int main(int argc, char** argv) {
     platform = loaded.get();
   }
 
+  // The play history lives beside the settings file, wherever that is kept;
+  // the simulated demo's virtual days go into a history of their own.
+  const std::string historyPath = trufflo::HistoryPathBeside(
+      iniPath, args.platform == "sim" ? trufflo::kDemoHistoryFileName : trufflo::kHistoryFileName);
+  trufflo::HistoryStore::Opened history = trufflo::HistoryStore::Open(historyPath);
+  if (!history.notice.empty()) std::fprintf(stderr, "trufflo: %s\n", history.notice.c_str());
   trufflo::qt::CBaseTemplateDlg::Environment env{*platform, trufflo::AppSettings(), iniPath, directory,
                                                   trufflo::SupportPages{}, {}, {}};
+  env.history = history.store.get();
+  env.historyPath = historyPath;
   env.runOptions = [platform, iniPath, directory](QWidget* parent) {
     trufflo::CProgramOptions::Services services;
     services.playSound = [platform](const std::string& path) { return platform->GetShell().PlaySoundFile(path); };
@@ -237,6 +246,15 @@ int main(int argc, char** argv) {
   // The program lives exactly as long as its main window.
   QObject::connect(&window, &QDialog::finished, &app, &QApplication::quit);
   window.show();
+  if (!history.notice.empty() && QGuiApplication::platformName() != "offscreen" &&
+      QGuiApplication::platformName() != "minimal") {
+    // Play goes on; the user learns once that the history was set aside or is not kept.
+    auto* box = new QMessageBox(QMessageBox::Warning, "Trufflo", QString::fromStdString(history.notice),
+                                QMessageBox::Ok, &window);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->setModal(false);
+    box->show();
+  }
   if (!args.snapshot.empty()) {
     QTimer::singleShot(args.afterMs, &window, [&window, &args] {
       window.grab().save(QString::fromStdString(args.snapshot));

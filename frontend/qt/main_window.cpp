@@ -16,6 +16,7 @@
 #include "frontend/qt/bug_report_dlg.h"
 #include "frontend/qt/dialog_template.h"
 #include "frontend/qt/display_widget.h"
+#include "frontend/qt/history_dlg.h"
 #include "frontend/qt/qt_bitmap.h"
 #include "frontend/qt/qt_timer_host.h"
 #include "frontend/qt/resource_icon.h"
@@ -28,7 +29,7 @@ CBaseTemplateDlg::CBaseTemplateDlg(const Environment& env, QWidget* parent)
     : CSkinDialog(kSkinPicture, parent), env_(env), support_(env.platform.GetShell(), env.pages, [this](const std::string& source) { ShowBugReport(source); }) {
   setWindowTitle(kMainTitle);
   setWindowIcon(ResourceIcon(kMainIcon));
-  AppCore::Options o{env_.platform, env_.settings, *this, nullptr, kNoWindow, {}, {}, {}, nullptr};
+  AppCore::Options o{env_.platform, env_.settings, *this, nullptr, kNoWindow, {}, {}, {}, nullptr, env_.history};
   o.timers = [](TimerSink& sink) { return std::make_unique<QtTimerHost>(sink); };
   o.isAutoPlayButtonAt = [this](Point p) {
     QWidget* w = QApplication::widgetAt(p.x, p.y);
@@ -59,6 +60,7 @@ CBaseTemplateDlg::CBaseTemplateDlg(const Environment& env, QWidget* parent)
 
 CBaseTemplateDlg::~CBaseTemplateDlg() {
   tray_.hide();
+  history_.reset();
   core_.reset();
 }
 
@@ -96,6 +98,15 @@ bool CBaseTemplateDlg::RunOptionsDialog() { return env_.runOptions && env_.runOp
 // Where the program's other words to the user go (Refuse in main.cpp): the
 // status line is rewritten every heartbeat and would lose it at once.
 void CBaseTemplateDlg::ShowNotice(const std::string& text) { std::fprintf(stderr, "trufflo: %s\n", text.c_str()); }
+
+void CBaseTemplateDlg::ShowHistory() {
+  // Not modal: play goes on while the user looks at the past.
+  if (!history_) history_ = std::make_unique<CHistoryDlg>(env_.historyPath, this);
+  history_->Reload();
+  history_->show();
+  history_->raise();
+  history_->activateWindow();
+}
 
 void CBaseTemplateDlg::ShowAbout() {
   CAboutDlg about(env_.platform.GetShell(), support_.Pages(), this);

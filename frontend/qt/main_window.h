@@ -23,6 +23,7 @@ class PalloDisplay;
 namespace trufflo::qt {
 
 class CBugReportDlg;
+class CHistoryDlg;
 class DisplayWidget;
 class QtTimerHost;
 
@@ -45,6 +46,9 @@ class CBaseTemplateDlg final : public CSkinDialog, private FrontendPort {
     std::function<void(bool open)> bugReportShown;
     /// Presses AutoPlay once the game is located (--autoplay).
     bool autoPlay = false;
+    /// Where the play is kept (null: nowhere) and the database the History window reads.
+    PlayHistory* history = nullptr;
+    std::string historyPath{};
   };
 
   explicit CBaseTemplateDlg(const Environment& env, QWidget* parent = nullptr);
@@ -59,6 +63,8 @@ class CBaseTemplateDlg final : public CSkinDialog, private FrontendPort {
   DisplayWidget* PanelWidget() { return panelWidget_; }
   QSystemTrayIcon& Tray() { return tray_; }
   QMenu* TrayMenu() { return trayMenu_; }
+  /// The History window once it was asked for; null before.
+  CHistoryDlg* HistoryWindow() { return history_.get(); }
   /// The bug-report window once it was asked for; null before.
   CBugReportDlg* BugReportWindow() { return bugReport_.get(); }
   /// Runs a menu or tray command by its identifier.
@@ -82,6 +88,8 @@ class CBaseTemplateDlg final : public CSkinDialog, private FrontendPort {
   bool IsButtonEnabled(int buttonId) override;
   bool RunOptionsDialog() override;
   void ShowAbout() override;
+  void ShowHistory() override;
+  void OnStatsClicked() override { OnCommand(kHistory); }
   void ShowNotice(const std::string& text) override;
   void Restore() override;
   void Close() override { close(); }
@@ -98,6 +106,7 @@ class CBaseTemplateDlg final : public CSkinDialog, private FrontendPort {
   QSystemTrayIcon tray_;
   QMenu* trayMenu_ = nullptr;
   std::unique_ptr<CBugReportDlg> bugReport_;
+  std::unique_ptr<CHistoryDlg> history_;
   std::string bugReportSource_;
 };
 

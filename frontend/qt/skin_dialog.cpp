@@ -2,6 +2,7 @@
 
 #include <QFontMetrics>
 #include <QMenuBar>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QResizeEvent>
 #include <QVBoxLayout>
@@ -28,6 +29,14 @@ class SkinSurface final : public QWidget {
   void resizeEvent(QResizeEvent* e) override {
     QWidget::resizeEvent(e);
     owner_.LayOutStatus(e->size().width(), e->size().height());
+  }
+  void mouseReleaseEvent(QMouseEvent* e) override {
+    QWidget::mouseReleaseEvent(e);
+    // The STATS strip's three counters open the History window.
+    const QPoint at = e->position().toPoint();
+    if (e->button() == Qt::LeftButton &&
+        (owner_.StatusRect(kSpinsField) | owner_.StatusRect(kBestField) | owner_.StatusRect(kTokensField)).contains(at))
+      owner_.OnStatsClicked();
   }
 
  private:

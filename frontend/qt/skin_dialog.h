@@ -70,6 +70,8 @@ class CSkinDialog : public QDialog, public MainWindowPort {
   void PaintSkin(QPainter& p);
   /// Gives a menu bar above the client area.
   void SetMenuBar(QMenuBar* bar);
+  /// A click on the STATS strip's counters.
+  virtual void OnStatsClicked() {}
 
  private:
   friend class SkinSurface;

@@ -52,6 +52,18 @@ INT_PTR CBaseTemplateDlg::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_DRAWITEM:
       DrawButton(*reinterpret_cast<const DRAWITEMSTRUCT*>(lParam));
       return TRUE;
+    case WM_LBUTTONUP: {
+      // The STATS strip's three counters open the History window.
+      const int x = static_cast<short>(LOWORD(lParam)), y = static_cast<short>(HIWORD(lParam));
+      for (const int field : {kSpinsField, kBestField, kTokensField}) {
+        const Rect r = StatusRect(field);
+        if (x >= r.left && x < r.right && y >= r.top && y < r.bottom) {
+          OnCommand(kHistory);
+          break;
+        }
+      }
+      return FALSE;
+    }
     case WM_COMMAND:
       // A control's notifications other than a click are no commands; menus,
       // Enter (IDOK) and Escape (IDCANCEL) come without a control.
@@ -175,6 +187,11 @@ void CBaseTemplateDlg::ShowNotices() {
     if (!text.empty()) text.front() = static_cast<char>(std::toupper(static_cast<unsigned char>(text.front())));
     MessageBoxA(hwnd_, (text + ".").c_str(), "Trufflo", MB_OK | MB_ICONWARNING);
   }
+}
+
+void CBaseTemplateDlg::ShowHistory() {
+  // No SQLite for the Windows build: nothing is kept, and the entry says so.
+  MessageBoxA(hwnd_, kHistoryNotInBuild, kHistoryTitle, MB_OK | MB_ICONINFORMATION);
 }
 
 void CBaseTemplateDlg::ShowAbout() {

@@ -31,6 +31,10 @@ inline constexpr UINT kTrayMessage = WM_USER + 25;
 /// Posted by ShowNotice: the waiting notices are shown once the message
 /// loop runs.
 inline constexpr UINT kNoticeMessage = WM_USER + 26;
+/// What the History entry says in this build, which has no SQLite to keep a history in.
+inline constexpr const char* kHistoryNotInBuild =
+    "The play history is not in this build of Trufflo for Windows: it was built without SQLite, so no "
+    "sessions are kept and there is nothing to show.";
 
 class CBaseTemplateDlg final : public CSkinDialog, private FrontendPort, private DialogHost<CBaseTemplateDlg> {
  public:
@@ -86,6 +90,7 @@ class CBaseTemplateDlg final : public CSkinDialog, private FrontendPort, private
   bool IsButtonEnabled(int buttonId) override;
   bool RunOptionsDialog() override;
   void ShowAbout() override;
+  void ShowHistory() override;
   void ShowNotice(const std::string& text) override;
   void Restore() override;
   void Close() override;

@@ -17,6 +17,9 @@ class GameRecord {
   /// Follows one of the program's board readings with what the game shows now.
   void OnBoardRead();
 
+  /// Told of every spin the record counts.
+  void SetSpinListener(std::function<void(const CountedSpin&)> listener) { record_.SetSpinListener(std::move(listener)); }
+
   int Spins() const { return record_.Spins(); }
   int Best() const { return record_.Best(); }
   int Tokens() const { return record_.Tokens(); }

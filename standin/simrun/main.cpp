@@ -6,7 +6,10 @@
 //
 //   trufflo-sim [--spins N] [--seed S] [--speed K] [--family chrome|mozilla|ie|edge]
 //               [--play-again on|off] [--hours H] [--log N] [--threads]
-//               [--png DIR] [--png-every N] [--soak]
+//               [--png DIR] [--png-every N] [--soak] [--history FILE]
+//
+// --history keeps the play history in the database FILE, as the program
+// keeps it beside its settings file (a new session is added to an existing one).
 //
 // --soak prints every 1,000 spins the virtual time and the process's resident
 // memory, and fails (exit status 1) when the game stays unchanged through
@@ -48,7 +51,7 @@ struct Args {
 constexpr const char* kUsage =
     "usage: trufflo-sim [--spins N] [--seed S] [--speed 1..10] [--family chrome|mozilla|ie|edge]\n"
     "                   [--play-again on|off] [--hours H] [--log N] [--threads] [--png DIR] "
-    "[--png-every N] [--soak]\n";
+    "[--png-every N] [--soak] [--history FILE]\n";
 
 /// Parses the arguments into a; the exit status when the program is not to
 /// run (--help, or an error already told on standard error).
@@ -72,6 +75,7 @@ std::optional<int> Parse(int argc, char** argv, Args& a) {
              })
       .Int("--log", 0, 1000000, a.logLines)
       .Text("--png", a.pngDir)
+      .Text("--history", a.session.historyPath)
       .Int("--png-every", 1, 100000000, a.pngEvery)
       .Choice("--play-again", {"on", "off"}, playAgain)
       .Choice("--family", {"chrome", "mozilla", "ie", "edge"}, family);
@@ -108,6 +112,7 @@ int main(int argc, char** argv) {
 
   if (a.soak) a.session.keepPlays = false;
   SimSession s(a.session);
+  if (!s.HistoryNotice().empty()) std::fprintf(stderr, "trufflo-sim: %s\n", s.HistoryNotice().c_str());
   int logged = 0;
   auto log = [&](const PlayRecord& r) {
     if (logged >= a.logLines) return;
@@ -182,6 +187,10 @@ int main(int argc, char** argv) {
   std::printf("game:    game %d, %s, tokens %lld, %d spins pressed, %ld clicks\n", g.gameNumber,
               ScreenName(g.screen), static_cast<long long>(g.tokens), gameSpins, clicksLogged);
   if (!a.soak) std::printf("plays:   %zu action lists\n", s.Plays().size());
+  if (s.History() != nullptr) s.History()->Flush();
+  if (s.History() != nullptr)
+    std::printf("history: session %lld in %s, %d spins not written\n", static_cast<long long>(s.History()->SessionId()),
+                s.History()->Path().c_str(), s.History()->FailedWrites());
   if (pictures > 0) std::printf("pictures: %d in %s\n", pictures, a.pngDir.c_str());
   if (!done) std::printf("stopped at the time limit before %d spins\n", a.spins);
   if (a.soak) {

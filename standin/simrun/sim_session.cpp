@@ -67,6 +67,12 @@ SimSession::SimSession(const SessionOptions& options)
     };
   }
   o.model = &model_;
+  if (!options.historyPath.empty()) {
+    HistoryStore::Opened h = HistoryStore::Open(options.historyPath);
+    history_ = std::move(h.store);
+    historyNotice_ = std::move(h.notice);
+    o.history = history_.get();
+  }
   core_ = std::make_unique<AppCore>(o);
 
   AppCore::Observer observer;
@@ -98,6 +104,7 @@ SimSession::SimSession(const SessionOptions& options)
 
 SimSession::~SimSession() {
   core_.reset();
+  history_.reset();
   browser_.reset();
   ForgetGameScreenState();
 }

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "app/core/app_core.h"
+#include "app/history/history_store.h"
 #include "app/control/headless_window.h"
 #include "standin/game/game.h"
 #include "platform/sim/sim_browser.h"
@@ -37,6 +38,9 @@ struct SessionOptions {
   /// Keeps the record of every list played (Plays()); off, only the last
   /// one is kept, so that a long run holds no growing record of itself.
   bool keepPlays = true;
+  /// Keeps the play history in this database, as the program does beside
+  /// its settings file; empty: none.
+  std::string historyPath;
 
   /// A Chrome window sized to the game's page, at the screen's left, on a
   /// display of scale `scale` (the window grows to hold the scaled page).
@@ -86,6 +90,10 @@ class SimSession {
   sim::SimBrowser& Browser() { return *browser_; }
   AppCore& Core() { return *core_; }
   HeadlessWindow& Window() { return window_; }
+  /// The history store when one was asked for and could be opened.
+  HistoryStore* History() { return history_.get(); }
+  /// What opening the history had to tell (a damaged file set aside).
+  const std::string& HistoryNotice() const { return historyNotice_; }
   Settings& GetSettings() { return settings_; }
   WindowId OwnWindow() const { return ownWindow_; }
   std::uint64_t Now() { return platform_.Desktop().GetClock().Elapsed(); }
@@ -109,6 +117,8 @@ class SimSession {
   WindowId ownWindow_ = kNoWindow;
   HeadlessWindow window_;
   GameModel model_;
+  std::unique_ptr<HistoryStore> history_;
+  std::string historyNotice_;
   sim::VirtualTimerHost* timers_ = nullptr;  // owned by the core
   std::unique_ptr<AppCore> core_;
   bool keepPlays_ = true;

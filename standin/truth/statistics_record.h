@@ -31,6 +31,9 @@ class StatisticsRecord {
   /// left third of the game window (the locate step's flag).
   void Observe(const grunzel::GameState& state, bool foreground = true, bool leftThird = false);
 
+  /// Told of every spin the record counts, as the program's history is.
+  void SetSpinListener(std::function<void(const CountedSpin&)> listener) { stats_.SetSpinListener(std::move(listener)); }
+
   int Spins() const { return stats_.Spins(); }
   int Best() const { return stats_.Best(); }
   int Tokens() const { return stats_.Tokens(); }

@@ -75,6 +75,7 @@ struct RecordingFrontend : FrontendPort {
     return optionsOk;
   }
   void ShowAbout() override { calls.push_back("about"); }
+  void ShowHistory() override { calls.push_back("history"); }
   void ShowNotice(const std::string& text) override { notices.push_back(text); }
   std::vector<std::string> notices;
   void Restore() override { calls.push_back("restore"); }
@@ -212,9 +213,9 @@ TEST_F(AutoPlaySession, OptionsAcceptedReloadTheSettingsFileAndCancelledChangeNo
   EXPECT_EQ(frontend.onTop, (std::vector<bool>{true, false})) << "applied without activating";
   std::remove(ini.c_str());
 
-  for (const int id : {int{kAbout}, int{kTrayRestore}, int{kAppExit}, kCloseCommand})
+  for (const int id : {int{kAbout}, int{kHistory}, int{kTrayRestore}, int{kAppExit}, kCloseCommand})
     EXPECT_TRUE(RunWindowCommand(id, core, support, frontend, ini));
-  EXPECT_EQ(frontend.calls, (std::vector<std::string>{"about", "restore", "close", "close"}));
+  EXPECT_EQ(frontend.calls, (std::vector<std::string>{"about", "history", "restore", "close", "close"}));
   EXPECT_FALSE(RunWindowCommand(kHiddenTestButton, core, support, frontend, ini));
   EXPECT_TRUE(RunWindowCommand(kCollapseButton, core, support, frontend, ini));
   EXPECT_FALSE(session.Window().IsExpanded()) << "the button's command reached the controller";

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "tests/app/fakes.h"
 
 namespace trufflo {
@@ -49,6 +51,26 @@ TEST_F(StatisticsTest, FirstEndOfSpinOnlySetsTheBaselineSecondCounts) {
   ExpectFields("Spins: 2", "Best: 70", "Tokens: 40");
   Spin(1000, -5, spinShown);  // a negative result counts as 0
   ExpectFields("Spins: 3", "Best: 70", "Tokens: 0");
+}
+
+TEST_F(StatisticsTest, TellsEachCountedSpinWithItsGame) {
+  std::vector<CountedSpin> told;
+  stats.SetSpinListener([&told](const CountedSpin& c) { told.push_back(c); });
+  Spin(1000, 50, spinShown);       // the baseline: no spin told
+  Spin(1100, 70, playAgainShown);  // the first game ends with this spin
+  Spin(1040, 20, spinShown);
+  stats.UpdateStatistics(spinShown);  // seen again: nothing new
+  screen.leftThird = true;
+  Spin(1030, 0, playAgainShown);  // not counted, but the game ends all the same
+  screen.leftThird = false;
+  Spin(1090, 60, spinShown);
+  ASSERT_EQ(told.size(), 3u);
+  const auto fields = [](const CountedSpin& c) {
+    return std::vector<int>{c.spin, c.tokenReading, c.win, c.best, c.tokens, c.game};
+  };
+  EXPECT_EQ(fields(told[0]), (std::vector<int>{1, 1100, 70, 70, 100, 1}));
+  EXPECT_EQ(fields(told[1]), (std::vector<int>{2, 1040, 20, 70, 40, 2}));
+  EXPECT_EQ(fields(told[2]), (std::vector<int>{3, 1090, 60, 70, 90, 3}));
 }
 
 TEST_F(StatisticsTest, OneEndOfSpinSeenByManyReadingsCountsOnce) {

@@ -29,6 +29,7 @@ struct QuietFrontend : FrontendPort {
   bool IsButtonEnabled(int) override { return true; }
   bool RunOptionsDialog() override { return true; }
   void ShowAbout() override {}
+  void ShowHistory() override {}
   void Restore() override {}
   void Close() override {}
   void ShowNotice(const std::string& text) override { notices.push_back(text); }

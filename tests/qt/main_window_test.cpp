@@ -158,7 +158,8 @@ TEST(MainWindow, MenusAndTheirCommands) {
   Window w;
   const auto entries = MenuEntries(*w.window);
   const std::map<std::string, int> expected = {
-      {"Options/Program options", 32771}, {"Options/Request a feature", 32772}, {"Rooms/Topics", 32778},
+      {"Options/Program options", 32771}, {"Options/History", 32792},       {"Options/Request a feature", 32772},
+      {"Rooms/Topics", 32778},
       {"Rooms/Teens", 32779},            {"Rooms/20s", 32782},                  {"Rooms/30s", 32783},
       {"Rooms/40s", 32784},              {"Rooms/50+", 32785},                  {"Help/About Trufflo", 32774},
       {"Help/Website", 32775},           {"Help/Instructions", 32781},          {"Help/&Submit a bug report", 32777}};

@@ -252,7 +252,8 @@ std::string MenuText(HMENU menu) {
 std::string ExpectedMenuBar() {
   std::string rooms;
   for (const Room& r : kRooms) rooms += std::string(r.item) + "=" + std::to_string(r.id) + "\n";
-  return "[Options]\nProgram options=" + std::to_string(kProgramOptions) + "\n-\nRequest a feature=" +
+  return "[Options]\nProgram options=" + std::to_string(kProgramOptions) + "\nHistory=" + std::to_string(kHistory) +
+         "\n-\nRequest a feature=" +
          std::to_string(kRequestFeature) + "\n[Rooms]\n" + rooms + "[Help]\nAbout Trufflo=" + std::to_string(kAbout) +
          "\n-\nWebsite=" + std::to_string(kWebsite) + "\nInstructions=" + std::to_string(kInstructions) +
          "\n-\n&Submit a bug report=" + std::to_string(kBugReport) + "\n";
@@ -607,6 +608,42 @@ TEST(Program, TruffloExeAutoPlaysTheStandInBrowser) {
   AutoPlayAndCompare(browser, kSeed, runsize::Pick(50, 5), [](const standin::Log& l) {
     return l.zoomPercent == 100 && l.pageAreaWidth == 848 && l.pageAreaHeight == 600;
   });
+}
+
+/// The text of the message box titled `title` once it shows (empty when
+/// none does); the box is then closed.
+std::string TakeMessageBox(const char* title) {
+  HWND box = nullptr;
+  for (int i = 0; i < 200 && box == nullptr; ++i) {
+    box = FindWindowA("#32770", title);
+    if (box == nullptr) Sleep(25);
+  }
+  if (box == nullptr) return {};
+  std::string text;
+  EnumChildWindows(
+      box,
+      [](HWND child, LPARAM out) {
+        if (ClassOf(child) == "Static") *reinterpret_cast<std::string*>(out) += TextOf(child);
+        return TRUE;
+      },
+      reinterpret_cast<LPARAM>(&text));
+  PostMessageA(box, WM_COMMAND, IDOK, 0);
+  for (int i = 0; i < 200 && IsWindow(box); ++i) Sleep(25);
+  return text;
+}
+
+TEST(Program, HistorySaysItIsNotInThisBuildFromTheMenuAndTheStatsStrip) {
+  ProgramProcess program("");
+  ASSERT_NE(program.Window(), nullptr);
+  PostMessageA(program.Window(), WM_COMMAND, kHistory, 0);
+  EXPECT_NE(TakeMessageBox(kHistoryTitle).find("not in this build"), std::string::npos);
+  RECT client;
+  GetClientRect(program.Window(), &client);
+  const Rect tokens = StatusRects(client.right, client.bottom)[kTokensField];
+  PostMessageA(program.Window(), WM_LBUTTONUP, 0,
+               MAKELPARAM((tokens.left + tokens.right) / 2, (tokens.top + tokens.bottom) / 2));
+  EXPECT_NE(TakeMessageBox(kHistoryTitle).find("not in this build"), std::string::npos) << "the STATS strip";
+  EXPECT_TRUE(program.Close());
 }
 
 TEST(Program, AboveNinetySixDpiTheWindowGrowsFromTheSkinsSize) {

@@ -36,12 +36,15 @@ ALLOWED["ui/panel"].discard("ui/forms")
 for backend in BACKENDS:
     ALLOWED[backend] = {"platform"}
 ALLOWED["platform/loader"] = {"platform", *BACKENDS}
-# The frontends: the whole core, the backends they are built on.
-ALLOWED["frontend/qt"] = set(CORE) | {"platform/loader"}
-ALLOWED["frontend/qt/demo"] = set(CORE) | {"frontend/qt", "platform/sim", "standin"}
+# The play history's SQLite store sits beside the core, which knows only its
+# interface (app/control/play_history.h); the frontends hand it in.
+ALLOWED["app/history"] = set(CORE)
+# The frontends: the whole core, the history store, the backends they are built on.
+ALLOWED["frontend/qt"] = set(CORE) | {"app/history", "platform/loader"}
+ALLOWED["frontend/qt/demo"] = set(CORE) | {"app/history", "frontend/qt", "platform/sim", "standin"}
 # The program's entry joins the window and, in builds with it, the demo.
 ALLOWED["frontend/qt/main.cpp"] = ALLOWED["frontend/qt"] | {"frontend/qt/demo"}
-ALLOWED["frontend/win32"] = set(CORE) | {"platform/win32"}
+ALLOWED["frontend/win32"] = set(CORE) | {"app/history", "platform/win32"}
 
 # Folders outside the program, which the program never includes.
 BESIDE = ["standin", "tools", "tests", "bench", "fuzz"]

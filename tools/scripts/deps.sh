@@ -9,11 +9,12 @@
 # cpp-httplib (found through pkg-config) and nlohmann-json build
 # grunzel-server, the stand-in game served to real browsers. libpng encodes
 # the PNG files of the tools and the stand-in server, and reads them in tests.
+# libsqlite3 keeps the play history.
 # ccache keeps compiled objects between runs of the test command.
 # shellcheck disable=SC2034  # for the scripts that source this file
 trufflo_build_packages=(cmake ninja-build g++ clang libclang-rt-14-dev libgtest-dev libgmock-dev libbenchmark-dev
   qt6-base-dev fonts-liberation libx11-dev libxext-dev libxtst-dev xvfb openbox x11-utils xdotool
-  libcpp-httplib-dev nlohmann-json3-dev pkg-config libpng-dev ccache)
+  libcpp-httplib-dev nlohmann-json3-dev pkg-config libpng-dev libsqlite3-dev ccache)
 
 # A virtual desktop for the end-to-end tests, the screenshots and the run
 # command without a display: X server, window managers (openbox; fluxbox for

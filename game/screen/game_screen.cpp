@@ -300,7 +300,7 @@ bool GameScreen::MakeRoomForGame(LocateState& state, const PageArea& page) {
   return false;
 }
 
-void GameScreen::ShapeWindow(const PageArea& page) {
+bool GameScreen::ShapeWindow(const PageArea& page) {
   WindowSystem& windows = platform_.GetWindows();
   const int W = page.outer.Width();
   const int H = page.outer.Height();
@@ -308,9 +308,13 @@ void GameScreen::ShapeWindow(const PageArea& page) {
   const int h = page.area.Height();
   if (h != page.wantedHeight) {
     windows.ResizeWindow(gameWindow_, W - w + page.wantedWidth + 5, H - h + page.wantedHeight);
-  } else if (w != page.wantedWidth) {
-    windows.ResizeWindow(gameWindow_, W - w + page.wantedWidth, H);
+    return true;
   }
+  if (w != page.wantedWidth) {
+    windows.ResizeWindow(gameWindow_, W - w + page.wantedWidth, H);
+    return true;
+  }
+  return false;
 }
 
 bool GameScreen::KeepBrowserInShape(LocateState& state) {
@@ -338,8 +342,13 @@ bool GameScreen::KeepBrowserInShape(LocateState& state) {
     }
     return searchable;
   }
-  if (searchable && StepZoomForGame(state)) return false;
-  if (searchable && shaped && state.homeIconSeen) ShapeWindow(page);
+  // The zoom search counts only rounds on a browser that keeps its shape: a
+  // window being resized may hide the game for a few steps.
+  if (searchable && shaped && state.homeIconSeen && ShapeWindow(page)) {
+    state.missesAtZoom = 0;
+  } else if (searchable && StepZoomForGame(state)) {
+    return false;
+  }
   return searchable;
 }
 
@@ -518,6 +527,7 @@ bool GameScreen::LocateGameStep() {
   if (state.currentWindowRect.Width() != state.previousWindowRect.Width() ||
       state.currentWindowRect.Height() != state.previousWindowRect.Height()) {
     state.located = false;
+    state.missesAtZoom = 0;
   }
   state.previousWindowRect = state.currentWindowRect;
   if (!state.started) {

@@ -290,8 +290,9 @@ class GameScreen {
   void SetBrowserTooSmall(LocateState& state, const std::string& reason);
   /// Notes why the screen cannot be read (empty: it can), logged on change.
   static void SetScreenUnreadable(LocateState& state, const std::string& reason);
-  /// Sizes the page area of a shaped browser to the game page.
-  void ShapeWindow(const PageArea& page);
+  /// Sizes the page area of a shaped browser to the game page; true when it
+  /// asked for a new size.
+  bool ShapeWindow(const PageArea& page);
   /// Searches the anchors in `region` of a window `width` page pixels wide;
   /// the screen kind found, or 0.
   int SearchAnchors(LocateState& state, const Rect& region, int width);

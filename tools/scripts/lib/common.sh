@@ -68,6 +68,10 @@ not() { ! "$@"; }
 # SERVER_PID. Fails, with the server's output, when no such line comes
 # within 10 s.
 start_server() {
+  # A server started before in this script left its line in the file: gone
+  # first, or the wait could read the old port before the new server has
+  # opened (and emptied) the file.
+  rm -f "$work/server.out"
   "$@" --port 0 >"$work/server.out" 2>&1 &
   # shellcheck disable=SC2034  # SERVER_PID is for the caller
   SERVER_PID=$!

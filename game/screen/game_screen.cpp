@@ -570,9 +570,11 @@ bool GameScreen::LocateGameStep() {
   SetScreenUnreadable(state, {});
   // A game not located may be drawn at another scale than the last one:
   // the capture's repetition tells which, before anything is searched.
+  bool repeats = false;
   if (!state.located && ScreenSnapshot() != nullptr) {
     const ScaleFit fit = FitPageScale(*ScreenSnapshot(), VisiblePart(), kGamePageWidth, kGamePageHeight);
-    TakePageScale(fit.Suggests() ? fit.scale : kUnitScale);
+    repeats = fit.Suggests();
+    TakePageScale(repeats ? fit.scale : kUnitScale);
   }
   const bool scaled = !SnapshotScale().IsOne();
 
@@ -623,7 +625,10 @@ bool GameScreen::LocateGameStep() {
   if (kind == 0) {
     origin_ = Point{0, 0};
     state.located = false;
-    ++state.missesAtZoom;
+    // Only a window whose pixels repeat at no scale may show a game drawn
+    // smoothed at the display's scale; one that repeats is played at 100 %
+    // once it shows the game (it may still be growing to hold it).
+    state.missesAtZoom = repeats ? 0 : state.missesAtZoom + 1;
     return false;
   }
   state.missesAtZoom = 0;

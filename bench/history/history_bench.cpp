@@ -18,19 +18,27 @@ namespace {
 
 const std::string kDir = TRUFFLO_BENCH_DIR;
 
-/// What a counted spin costs the play step: handing it to the store's
-/// writer, with the writer idle as it is between two spins (each spin is
-/// committed, untimed, before the next).
-void BM_RecordSpin_PlayStep(benchmark::State& state) {
+/// A new, empty history with one session begun; no store (the benchmark
+/// skipped, saying why) when it cannot be opened.
+HistoryStore::Opened FreshSession(benchmark::State& state, const SessionSettings& settings) {
   const std::string path = kDir + "/record_spin.sqlite";
   for (const char* suffix : {"", "-wal", "-shm"}) std::filesystem::remove(path + suffix);
   HistoryStore::Opened h = HistoryStore::Open(path);
   if (!h.store) {
     state.SkipWithError(h.notice.c_str());
-    return;
+    return h;
   }
-  const SessionSettings settings{4, 0, 0, true};
   h.store->BeginSession(1, settings);
+  return h;
+}
+
+/// What a counted spin costs the play step: handing it to the store's
+/// writer, with the writer idle as it is between two spins (each spin is
+/// committed, untimed, before the next).
+void BM_RecordSpin_PlayStep(benchmark::State& state) {
+  const SessionSettings settings{4, 0, 0, true};
+  HistoryStore::Opened h = FreshSession(state, settings);
+  if (!h.store) return;
   int n = 0;
   double total = 0;
   for (auto _ : state) {
@@ -50,15 +58,9 @@ BENCHMARK(BM_RecordSpin_PlayStep)->Unit(benchmark::kMicrosecond)->UseManualTime(
 /// A spin handed over and committed with its syncs, on the writer's thread:
 /// how long until it is on the disk (it must stay well inside a play step).
 void BM_RecordSpin_Committed(benchmark::State& state) {
-  const std::string path = kDir + "/record_spin.sqlite";
-  for (const char* suffix : {"", "-wal", "-shm"}) std::filesystem::remove(path + suffix);
-  HistoryStore::Opened h = HistoryStore::Open(path);
-  if (!h.store) {
-    state.SkipWithError(h.notice.c_str());
-    return;
-  }
   const SessionSettings settings{4, 0, 0, true};
-  h.store->BeginSession(1, settings);
+  HistoryStore::Opened h = FreshSession(state, settings);
+  if (!h.store) return;
   int n = 0;
   for (auto _ : state) {
     ++n;

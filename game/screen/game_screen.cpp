@@ -334,7 +334,7 @@ bool GameScreen::KeepBrowserInShape(LocateState& state) {
     state.zoomResetPending = false;
     if (IsBrowserOf(gameWindow_, lists.zoomResetClasses)) {
       // The browsers' shortcut for "actual size".
-      SendZoomKey(KeyCode::Digit0);
+      SendZoomKey(state, KeyCode::Digit0);
       // A capture now still shows the page at its old zoom, which the
       // finder can read at its scale: a click chosen on it would land on
       // the page redrawn at the new one.
@@ -352,7 +352,9 @@ bool GameScreen::KeepBrowserInShape(LocateState& state) {
   return searchable;
 }
 
-void GameScreen::SendZoomKey(KeyCode key) {
+void GameScreen::SendZoomKey(LocateState& state, KeyCode key) {
+  // Misses seen at the old zoom say nothing of the new one.
+  state.missesAtZoom = 0;
   InputSynth& input = platform_.GetInput();
   input.SendKey(KeyCode::Control, true);
   input.SendKey(key, true);
@@ -369,10 +371,9 @@ bool GameScreen::StepZoomForGame(LocateState& state) {
   WindowSystem& windows = platform_.GetWindows();
   if (windows.ForegroundWindow() != gameWindow_ || !IsBrowserOf(gameWindow_, windows.ClassLists().zoomResetClasses))
     return false;
-  state.missesAtZoom = 0;
   if (state.zoomOutSteps < kZoomOutStepsMax) {
     ++state.zoomOutSteps;
-    SendZoomKey(KeyCode::Minus);
+    SendZoomKey(state, KeyCode::Minus);
     LogLine("finder", [&] {
       return "the game is not seen in the browser window at " +
              (state.zoomOutSteps == 1 ? std::string("100 %") : "the zoom " + std::to_string(state.zoomOutSteps - 1) +
@@ -384,7 +385,7 @@ bool GameScreen::StepZoomForGame(LocateState& state) {
   }
   state.zoomSearchDone = true;
   state.zoomSearchFailed = true;
-  SendZoomKey(KeyCode::Digit0);
+  SendZoomKey(state, KeyCode::Digit0);
   Log().Write("finder",
               "the game is not seen in the browser window at 100 % nor at any zoom down to 50 %, so the zoom is back "
               "at 100 % and nothing is clicked. A game drawn at the display's scale is read where a browser zoom "

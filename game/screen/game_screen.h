@@ -281,7 +281,7 @@ class GameScreen {
   /// window; false while it is too small (or growing).
   bool MakeRoomForGame(LocateState& state, const PageArea& page);
   /// Sends Control with `key` to the game window (the browsers' zoom keys).
-  void SendZoomKey(KeyCode key);
+  void SendZoomKey(LocateState& state, KeyCode key);
   /// Takes the next step of the zoom search when a round of the search at
   /// this zoom found nothing: one zoom step out, or after the last back to
   /// 100 %. True when a key was sent (the capture then shows the old zoom).

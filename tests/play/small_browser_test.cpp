@@ -167,6 +167,41 @@ TEST(UnreadableScreen, IsToldAndNothingIsClickedUntilItReadsAgain) {
   EXPECT_EQ(s.Core().Screen().ScreenUnreadable(), "");
 }
 
+// A browser on a 150 % display at a zoom of 110 %, too low for the game
+// page: while the zoom reset waits, the page drawn at 165 % repeats no
+// pixels, yet after the reset it does. Those looks count for nothing: the
+// program enlarges the window and plays at 100 % rather than searching a
+// zoom that undoes the display's scale.
+TEST(SmallBrowser, AZoomResetStartsTheZoomSearchAfresh) {
+  SessionOptions o;
+  o.seed = 7;
+  o.settings.AlwaysPlayAgain = true;
+  o.browser = SessionOptions::DefaultBrowser(sim::ScaleRatio{3, 2});
+  o.browser.outer = o.browser.OuterForPage(Point{20, 20}, 850, 580);
+  o.browser.zoomPercent = 110;
+  // Every repaint this late, the zoom's too: the page at 110 % stays on the
+  // screen for longer than the zoom search gives a zoom step.
+  o.browser.redrawDelayMs = 2000;
+  o.screenWidth = o.screenWidth * 3 / 2;
+  o.screenHeight = o.screenHeight * 3 / 2;
+  SimSession s(o);
+  s.Start();
+  int lowest = 110;
+  ASSERT_TRUE(s.RunUntil(
+      [&] {
+        lowest = std::min(lowest, s.Browser().ZoomPercent());
+        return s.Core().Screen().IsGameValid();
+      },
+      60000, 100))
+      << s.Window().StatusText(0) << "; zoom " << s.Browser().ZoomPercent() << " (lowest " << lowest << " %)";
+  EXPECT_EQ(lowest, 100) << "no zoom step below 100 %";
+  EXPECT_EQ(s.Browser().ZoomPercent(), 100);
+  EXPECT_GE(s.Browser().PageAreaRect().Height(), 900) << "enlarged to hold the page at 150 %";
+  s.PressAutoPlay();
+  ASSERT_TRUE(s.RunUntil([&] { return s.Core().GetStatistics().Spins() >= 3; }, 10 * 60 * 1000, 1000));
+  EXPECT_EQ(s.Browser().ZoomPercent(), 100);
+}
+
 // A game that draws itself at 175 %, smoothed: no zoom step undoes that
 // scale, so after trying each down to 50 % the zoom goes back to 100 %, the
 // user is told, and nothing is clicked. Tried once per window.

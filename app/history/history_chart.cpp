@@ -1,5 +1,6 @@
 #include "app/history/history_chart.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -15,8 +16,11 @@ AxisTicks NiceTicks(double lo, double hi, int wanted) {
     step = m * power;
     if (step >= raw) break;
   }
+  // Spins and tokens are counts: marks fall on whole numbers.
+  step = std::max(step, 1.0);
   // At least two marks on any range: a step that leaves one is halved.
-  while (step > 1e-9 && std::floor(hi / step) - std::ceil(lo / step - 1e-9) < 1) step /= 2;
+  while (step > 1 && std::floor(hi / step) - std::ceil(lo / step - 1e-9) < 1)
+    step = std::max(1.0, std::floor(step / 2));
   AxisTicks t;
   t.step = step;
   t.first = std::ceil(lo / step - 1e-9) * step;

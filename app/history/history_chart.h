@@ -9,8 +9,9 @@
 
 namespace trufflo {
 
-/// Axis marks within lo..hi: round steps (1, 2 or 5 times a power of ten),
-/// about `wanted` of them or fewer.
+/// Axis marks within lo..hi: round steps (1, 2 or 5 times a power of ten,
+/// never below 1: the charts count spins and tokens), about `wanted` of them
+/// or fewer.
 struct AxisTicks {
   double first = 0;
   double step = 1;

@@ -284,15 +284,15 @@ TEST(HistoryStore, LivesBesideTheSettingsFile) {
   EXPECT_EQ(HistoryPathBeside("/opt/t/Zembrik.ini", kDemoHistoryFileName), "/opt/t/history-sim.sqlite");
 }
 
-TEST(HistoryChart, AxisMarksAreRoundAndAtLeastTwo) {
+TEST(HistoryChart, AxisMarksAreRoundWholeAndAtLeastTwo) {
   struct Case {
     double lo, hi;
     int wanted;
     double first, step;
     int count;
   };
-  const Case cases[] = {{0, 100, 5, 0, 20, 6},     {-35, 120, 4, 0, 50, 3},   {3, 4, 10, 3, 0.1, 11},
-                        {0, 0, 4, 0, 0.5, 3},      {1, 99999, 5, 20000, 20000, 4},
+  const Case cases[] = {{0, 100, 5, 0, 20, 6},     {-35, 120, 4, 0, 50, 3},   {3, 4, 10, 3, 1, 2},
+                        {0, 0, 4, 0, 1, 2},        {1, 4, 7, 1, 1, 4},      {1, 99999, 5, 20000, 20000, 4},
                         {-448000, 0, 2, -250000, 250000, 2}};
   for (const Case& c : cases) {
     const AxisTicks t = NiceTicks(c.lo, c.hi, c.wanted);

@@ -2,7 +2,8 @@
 # Screenshots of the real program on a virtual display (Xvfb, openbox and a
 # tray), taken through the program's own screen capture: the main window
 # expanded, collapsed and playing, the simulated desktop it plays on, the
-# options dialog, the About box and the tray menu.
+# options dialog, the History window after the simulated play, the About
+# box and the tray menu.
 #
 #   tools/scripts/screenshots.sh [OUT_DIR] [BUILD_DIR]
 #
@@ -91,6 +92,15 @@ sleep 0.5
 shot options-dialog "Program options"
 xdotool key Escape
 wait_for 10 not window_shown "Program options"
+
+# The play just seen, kept in the demo's history beside the settings file.
+open_menu 30
+xdotool key Down Down Return
+wait_for 10 window_shown "Trufflo - History"
+sleep 1
+shot history-window "Trufflo - History"
+xdotool key Escape
+wait_for 10 not window_shown "Trufflo - History"
 
 open_menu 150
 xdotool key Down Return

@@ -318,6 +318,15 @@ bool PlayController::PictureIsCurrent() {
     return false;
   }
   if (!awaitingChange_) return true;
+  // A game not seen is no answer to the presses: between two screens, or in
+  // a capture taken while the browser repaints, it may be lost for a moment
+  // and then show its old picture once more, where a list chosen again
+  // would press on what the new screen no longer has. The wait starts again
+  // once the game is seen.
+  if (readFingerprint_ == 0) {
+    pressTick_ = now;
+    return false;
+  }
   const std::uint32_t waited = now - pressTick_;
   if (readFingerprint_ != pressedOn_) {
     awaitingChange_ = false;

@@ -96,9 +96,13 @@ class FakeGameScreen : public GameScreenPort {
   std::string ScreenUnreadable() override { return {}; }
   std::string UnseenBrowserNote() override { return unseenNote; }
   std::string unseenNote;
-  /// Every reading a new picture, unless a fixed one is set.
+  /// Every reading a new picture, unless a fixed one is set; none where
+  /// nothing was located.
   std::uint64_t fixedPicture = 0;
-  std::uint64_t PictureFingerprint() override { return fixedPicture != 0 ? fixedPicture : readCalls; }
+  std::uint64_t PictureFingerprint() override {
+    if (!valid) return 0;
+    return fixedPicture != 0 ? fixedPicture : static_cast<std::uint64_t>(readCalls);
+  }
   /// A list with actions counts as pressed.
   std::uint64_t PressCount() override {
     std::uint64_t n = 0;

@@ -301,6 +301,30 @@ TEST(PlayControllerTest, AnUnchangedPictureAfterAPressIsWaitedForThenEndsAutoPla
   EXPECT_EQ(r.Status(), "Playing...");
 }
 
+// Between two screens the game is lost for a moment, then its old picture
+// shows once more (a capture of a browser still repainting): no list is
+// chosen on it until the new screen shows or the repaint wait, counted from
+// when the game was seen again, is over.
+TEST(PlayControllerTest, AGameLostAfterAPressIsNoAnswerToIt) {
+  Rig r;
+  r.screen.board = kControlBoard;
+  r.settings.PlaySpeed = 1;
+  r.screen.fixedPicture = 42;
+  r.RunTo(600);
+  r.controller.OnAutoPlay();
+  r.RunTo(600 + 500 + 10);
+  ASSERT_EQ(r.screen.played.size(), 1u);
+  r.screen.areaVisible = false;
+  r.RunFor(700);
+  r.screen.areaVisible = true;
+  r.RunFor(kRepaintWaitMs - 400);
+  EXPECT_EQ(r.screen.played.size(), 1u) << "nothing pressed on the old picture";
+  r.screen.fixedPicture = 43;
+  r.RunFor(400);
+  ASSERT_EQ(r.screen.played.size(), 2u) << "the new screen is played at once";
+  EXPECT_TRUE(r.controller.IsAutoPlay());
+}
+
 TEST(PlayControllerTest, AStillGameWithNothingToPressEndsAutoPlay) {
   Rig r;
   r.screen.board = BoardWith({});  // the reels turning: nothing to press
@@ -901,10 +925,11 @@ TEST(PlayControllerTest, LostGameWindowStopsAutoPlayLostAreaDoesNot) {
   r.controller.OnAutoPlay();
   r.RunTo(start + 600);
   r.screen.areaVisible = false;
+  const std::uint64_t presses = r.screen.PressCount();
   r.RunTo(start + 500 + 1204 * 3);
   EXPECT_TRUE(r.controller.IsAutoPlay());
   EXPECT_EQ(r.Status(), "Searching for game area");
-  EXPECT_TRUE(r.screen.played.back().actions.empty());  // the default board asks for nothing
+  EXPECT_EQ(r.screen.PressCount(), presses) << "nothing pressed while the game is not seen";
 
   r.screen.windowExists = false;
   r.RunFor(1204);

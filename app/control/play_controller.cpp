@@ -66,7 +66,10 @@ void PlayController::StopAutoPlay() {
 // ---------------------------------------------------------------- commands
 
 void PlayController::OnAutoPlay() {
-  if (!autoPlay_ && !screen_.LocateGame()) {
+  // The locate step that resets a new browser window's zoom finds nothing
+  // on purpose (its capture still shows the old zoom): a press that comes
+  // just then is answered by the next step.
+  if (!autoPlay_ && !screen_.LocateGame() && !(screen_.HasGameWindow() && screen_.LocateGame())) {
     Log().Write("play", "AutoPlay not started: the game is not found");
     return;
   }
@@ -331,7 +334,12 @@ bool PlayController::PictureIsCurrent() {
   if (readFingerprint_ != pressedOn_) {
     awaitingChange_ = false;
     unansweredLists_ = 0;
-    return true;
+    // The answer is captured once more before a list is chosen on it: one
+    // capture taken while the browser paints the new screen may hold parts
+    // of the old, whose buttons the new one no longer has. Still being
+    // painted, it is read again at the next step.
+    screen_.ReadBoard();
+    return screen_.PictureFingerprint() == readFingerprint_;
   }
   // The user's held button keeps the reading and the presses back: no
   // answer is due while it lasts.
@@ -412,7 +420,8 @@ void PlayController::PlayStep() {
   NoteGameInFront();
   // Never a list chosen on a picture that the last presses have made old.
   if (!PictureIsCurrent()) return;
-  statistics_.UpdateStatistics(board);
+  // Figures still being painted: read at the next step, before any press.
+  if (!statistics_.UpdateStatistics(board)) return;
   display_.SetBoard(board);
   if (!settings_.AlwaysPlayAgain && OffersNextGame(board)) {
     Log().Write("play", "the game is over and AlwaysPlayAgain is off: AutoPlay stops");

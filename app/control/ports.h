@@ -62,6 +62,9 @@ class GameScreenPort {
   virtual int ReadLastWin() = 0;
   /// The amount of an award screen; 0 when it cannot be read.
   virtual int ReadAward() = 0;
+  /// Captures the located game once more: the numbers read next come from
+  /// the new capture. False when the game is not located.
+  virtual bool RecaptureGame() = 0;
   /// The play-again panel was found in the left third of the window.
   virtual bool LeftThirdFlag() = 0;
   /// The game's browser window is too small for the game and is not enlarged.

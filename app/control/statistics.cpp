@@ -38,19 +38,24 @@ void Statistics::AddTokens(std::int64_t delta) {
   tokens_ = static_cast<int>(static_cast<std::uint32_t>(static_cast<std::int64_t>(tokens_) + delta));
 }
 
-void Statistics::UpdateStatistics(const BoardString& board) {
+bool Statistics::UpdateStatistics(const BoardString& board) {
   if (IsEndOfSpin(board)) {
-    if (!spinArmed_) return;
+    if (!spinArmed_) return true;
+    const int current = screen_.ReadTokenCount();
+    int result = screen_.ReadLastWin();
+    // The figures are read from a second capture too: one taken while the
+    // browser paints may show the ended spin with the figures of the one
+    // before.
+    if (!screen_.RecaptureGame() || screen_.ReadTokenCount() != current || screen_.ReadLastWin() != result)
+      return false;
     spinArmed_ = false;
     bool counted = false;
     if (lastTokenReading_ == 0) {
-      lastTokenReading_ = screen_.ReadTokenCount();  // the baseline; no spin counted
+      lastTokenReading_ = current;  // the baseline; no spin counted
     } else if (!screen_.LeftThirdFlag()) {
       ++spins_;
       counted = true;
     }
-    const int current = screen_.ReadTokenCount();
-    int result = screen_.ReadLastWin();
     if (result < 0 || spins_ == 0) result = 0;
     if (result > best_) best_ = result;
     AddTokens(static_cast<std::int64_t>(current) - lastTokenReading_);
@@ -59,21 +64,22 @@ void Statistics::UpdateStatistics(const BoardString& board) {
     if (counted && spinListener_) spinListener_(CountedSpin{spins_, current, result, best_, tokens_, game_});
     // The play-again button: this spin ended its game, the next is another's.
     if (board.size() > 9 && board[9] == kControlShown) ++game_;
-    return;
+    return true;
   }
   if (IsAward(board)) {
-    if (!awardArmed_) return;
+    if (!awardArmed_) return true;
     awardArmed_ = false;
     int amount = screen_.ReadAward();
     if (amount < 0) amount = 0;
     AddTokens(amount);
     window_.SetStatusText(kTokensField, "Tokens: " + std::to_string(tokens_), true);
-    return;
+    return true;
   }
   if (screen_.IsGameForeground()) {
     spinArmed_ = true;
     awardArmed_ = true;
   }
+  return true;
 }
 
 void Statistics::ShowCounters() {

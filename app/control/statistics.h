@@ -39,8 +39,10 @@ class Statistics {
 
   /// Follows one board reading: counts each end of spin once, and rearms
   /// when a reading without the spin and play-again buttons is taken while
-  /// the game is in front.
-  void UpdateStatistics(const BoardString& board);
+  /// the game is in front. False when the figures of an end of spin read
+  /// differently from a second capture: the spin is counted at a later
+  /// reading, and nothing may be pressed on this one.
+  bool UpdateStatistics(const BoardString& board);
   /// Told of every spin counted (the play history); may be empty.
   void SetSpinListener(std::function<void(const CountedSpin&)> listener) { spinListener_ = std::move(listener); }
   /// Writes "Spins: %d", "Best: %d" and "Tokens: %d" from the counters.

@@ -32,6 +32,7 @@ class AppCore::ScreenPort final : public GameScreenPort {
   int ReadTokenCount() override { return Told("tokens", screen_.ReadTokenCount()); }
   int ReadLastWin() override { return Told("last win", screen_.ReadLastWin()); }
   int ReadAward() override { return Told("award", screen_.ReadAward()); }
+  bool RecaptureGame() override { return screen_.RecaptureGame(); }
   bool LeftThirdFlag() override { return screen_.LeftThirdFlag(); }
   bool IsBrowserTooSmall() override { return screen_.IsBrowserTooSmall(); }
   bool IsGameUnseenAtAnyZoom() override { return screen_.IsGameUnseenAtAnyZoom(); }

@@ -355,6 +355,7 @@ bool GameScreen::KeepBrowserInShape(LocateState& state) {
 void GameScreen::SendZoomKey(LocateState& state, KeyCode key) {
   // Misses seen at the old zoom say nothing of the new one.
   state.missesAtZoom = 0;
+  state.zoomKeyStep = true;
   InputSynth& input = platform_.GetInput();
   input.SendKey(KeyCode::Control, true);
   input.SendKey(key, true);
@@ -548,13 +549,16 @@ bool GameScreen::LocateGameStep() {
     }
   }
 
+  state.zoomKeyStep = false;
   const bool searchable = KeepBrowserInShape(state);
 
   state.previousGameWindow = gameWindow_;
   if (!searchable) {
     // Part of the game may show, but a click there could land anywhere.
+    // After a zoom key the next step looks where the game was first: the
+    // zoom may have left it there.
     origin_ = Point{0, 0};
-    state.located = false;
+    if (!state.zoomKeyStep) state.located = false;
     return false;
   }
   if (++state.searchPhase >= 7) state.searchPhase = 1;

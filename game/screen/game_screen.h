@@ -85,6 +85,8 @@ struct LocateState {
   /// the locate steps that found nothing since the last one.
   int zoomOutSteps = 0;
   int missesAtZoom = 0;
+  /// This step sent a zoom key.
+  bool zoomKeyStep = false;
   /// The zoom search of this window is over: the game was seen, or it was
   /// not at any of the steps (zoomSearchFailed) and the zoom is back at 100 %.
   bool zoomSearchDone = false;
@@ -257,6 +259,9 @@ class GameScreen {
   int ReadLastWin();
   /// The amount of the bonus-complete screen.
   int ReadAward();
+  /// Captures the located game again for the number readers; false when it
+  /// is not located or cannot be captured.
+  bool RecaptureGame();
 
  private:
   /// A shaped browser's outer rectangle, page area (both on the screen) and

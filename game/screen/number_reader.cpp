@@ -2,6 +2,8 @@
 // displays, the last result and the award, read with the digit glyphs.
 #include "game/screen/game_screen.h"
 
+#include "game/pixels/matching.h"
+
 namespace trufflo {
 
 namespace {
@@ -28,6 +30,8 @@ int GameScreen::ReadLastWin() {
   const Point o = origin_;
   return ReadNumber(Rect{o.x + 55, o.y - 25, o.x + 114, o.y - 5}, kDisplayDigits, kWhite, 35);
 }
+
+bool GameScreen::RecaptureGame() { return IsGameValid() && CaptureFrameSnapshot(platform_, gameWindow_); }
 
 int GameScreen::ReadAward() {
   const Point o = origin_;

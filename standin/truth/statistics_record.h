@@ -56,6 +56,7 @@ class StatisticsRecord {
     int ReadTokenCount() override { return static_cast<int>(state.tokens); }
     int ReadLastWin() override { return static_cast<int>(state.lastResult); }
     int ReadAward() override { return static_cast<int>(state.award); }
+    bool RecaptureGame() override { return true; }
     bool LeftThirdFlag() override { return leftThird; }
     bool IsBrowserTooSmall() override { return false; }
     bool IsGameUnseenAtAnyZoom() override { return false; }

@@ -58,8 +58,16 @@ class FakeGameScreen : public GameScreenPort {
   /// Runs inside PlayActions, as the waits between actions would.
   std::function<void(const ActionList&)> onPlay;
 
+  /// Locate steps still to find nothing (the step of a zoom reset).
+  int blindLocates = 0;
   bool LocateGame() override {
     ++locateCalls;
+    if (blindLocates > 0) {
+      --blindLocates;
+      hasWindow = windowExists;
+      valid = false;
+      return false;
+    }
     hasWindow = windowExists;
     valid = windowExists && areaVisible;
     return valid;
@@ -72,8 +80,11 @@ class FakeGameScreen : public GameScreenPort {
     if (!refusesFront) foreground = true;
   }
   bool IsZoomResetPending() override { return zoomPending; }
+  /// Runs at each reading, before it (a browser painting meanwhile).
+  std::function<void()> onRead;
   BoardString ReadBoard() override {
     ++readCalls;
+    if (onRead) onRead();
     return LocateGame() ? board : DefaultBoard();
   }
   bool PlayActions(const ActionList& actions) override {
@@ -90,18 +101,27 @@ class FakeGameScreen : public GameScreenPort {
   }
   int ReadLastWin() override { return lastWin; }
   int ReadAward() override { return award; }
+  /// Runs before each new capture of the figures (a browser repainting).
+  std::function<void()> onRecapture;
+  int recaptures = 0;
+  bool RecaptureGame() override {
+    ++recaptures;
+    if (onRecapture) onRecapture();
+    return valid;
+  }
   bool LeftThirdFlag() override { return leftThird; }
   bool IsBrowserTooSmall() override { return tooSmall; }
   bool IsGameUnseenAtAnyZoom() override { return false; }
   std::string ScreenUnreadable() override { return {}; }
   std::string UnseenBrowserNote() override { return unseenNote; }
   std::string unseenNote;
-  /// Every reading a new picture, unless a fixed one is set; none where
-  /// nothing was located.
+  /// A new picture at every tick of the clock (the same for readings at one
+  /// moment), unless a fixed one is set; none where nothing was located.
   std::uint64_t fixedPicture = 0;
   std::uint64_t PictureFingerprint() override {
     if (!valid) return 0;
-    return fixedPicture != 0 ? fixedPicture : static_cast<std::uint64_t>(readCalls);
+    if (fixedPicture != 0) return fixedPicture;
+    return clock_ != nullptr ? (std::uint64_t{clock_->TickCount()} << 1) | 1 : static_cast<std::uint64_t>(readCalls);
   }
   /// A list with actions counts as pressed.
   std::uint64_t PressCount() override {

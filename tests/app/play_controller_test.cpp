@@ -216,6 +216,20 @@ TEST(PlayControllerTest, AlwaysHintShowsTheSearchResultAtALaterHeartbeat) {
 
 // ------------------------------------------------------------- AutoPlay
 
+// A press in the very step that resets the browser's zoom (a step that finds
+// nothing on purpose) starts AutoPlay all the same; two such steps in a row
+// mean the game is not there.
+TEST(PlayControllerTest, AutoPlayPressedAsTheZoomIsResetStarts) {
+  Rig r;
+  r.RunTo(600);
+  r.screen.blindLocates = 2;
+  r.controller.OnAutoPlay();
+  EXPECT_FALSE(r.controller.IsAutoPlay());
+  r.screen.blindLocates = 1;
+  r.controller.OnAutoPlay();
+  EXPECT_TRUE(r.controller.IsAutoPlay());
+}
+
 TEST(PlayControllerTest, AutoPlayWithoutAGameChangesNothing) {
   Rig r;
   r.screen.windowExists = false;
@@ -299,6 +313,31 @@ TEST(PlayControllerTest, AnUnchangedPictureAfterAPressIsWaitedForThenEndsAutoPla
   r.RunFor(500 + 3 * 301 + 10);
   EXPECT_EQ(r.screen.played.size(), 6u);
   EXPECT_EQ(r.Status(), "Playing...");
+}
+
+// The first capture after a press holds parts of the old screen and the new
+// (the browser was painting), a second one only the new: nothing is chosen
+// on either at that step; the next step plays the new screen.
+TEST(PlayControllerTest, AnAnswerStillBeingPaintedIsReadAgainBeforeAnyPress) {
+  Rig r;
+  r.screen.board = kControlBoard;
+  r.settings.PlaySpeed = 1;
+  r.screen.fixedPicture = 42;
+  r.RunTo(600);
+  r.controller.OnAutoPlay();
+  r.RunTo(600 + 500 + 10);
+  ASSERT_EQ(r.screen.played.size(), 1u);
+  int reads = 0;
+  r.screen.fixedPicture = 43;
+  r.screen.onRead = [&] {
+    if (++reads == 2) r.screen.fixedPicture = 44;
+  };
+  r.RunFor(301);
+  EXPECT_EQ(reads, 2) << "the answer read twice";
+  EXPECT_EQ(r.screen.played.size(), 1u) << "nothing pressed on a picture two captures disagree on";
+  r.screen.onRead = nullptr;
+  r.RunFor(301);
+  EXPECT_EQ(r.screen.played.size(), 2u);
 }
 
 // Between two screens the game is lost for a moment, then its old picture

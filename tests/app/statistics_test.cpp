@@ -73,6 +73,24 @@ TEST_F(StatisticsTest, TellsEachCountedSpinWithItsGame) {
   EXPECT_EQ(fields(told[2]), (std::vector<int>{3, 1090, 60, 70, 90, 3}));
 }
 
+// A capture taken while the browser paints shows the ended spin with the
+// last win of the spin before; a second capture shows the new figures. The
+// spin is counted at the next reading, with the figures both captures agree on.
+TEST_F(StatisticsTest, FiguresThatDifferInASecondCaptureAreCountedAtTheNextReading) {
+  Spin(1000, 10, spinShown);  // the baseline
+  stats.UpdateStatistics(spinning);
+  screen.tokenCount = 1002;
+  screen.lastWin = 10;
+  screen.onRecapture = [this] { screen.lastWin = 12; };
+  EXPECT_FALSE(stats.UpdateStatistics(spinShown));
+  ExpectFields("Spins: 0", "Best: 0", "Tokens: 0");
+  screen.onRecapture = nullptr;
+  EXPECT_TRUE(stats.UpdateStatistics(spinShown));
+  ExpectFields("Spins: 1", "Best: 12", "Tokens: 2");
+  EXPECT_TRUE(stats.UpdateStatistics(spinShown));
+  ExpectFields("Spins: 1", "Best: 12", "Tokens: 2");
+}
+
 TEST_F(StatisticsTest, OneEndOfSpinSeenByManyReadingsCountsOnce) {
   Spin(1000, 0, spinShown);
   stats.UpdateStatistics(spinning);

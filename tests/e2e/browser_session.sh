@@ -17,8 +17,9 @@
 #   --installed (BIN is an installed program, run where it is: its settings
 #               are the user's, in $work/config/trufflo, XDG_CONFIG_HOME)
 #
-# Before session_start the caller may set trufflo_args (more options for the
-# program) and define session_before_program, which runs once the browser
+# Before session_start the caller may set trufflo_args (the program's options
+# beside --platform and --report; --verbose by default, so that a failure
+# shows what the program saw and did) and define session_before_program, which runs once the browser
 # shows the game zoomed and before the program starts. session_start then
 # leaves: base (the server's address), SERVER_PID, bw (the browser's window),
 # browser_pid, trufflo_pid, work (a scratch folder).
@@ -72,7 +73,7 @@ work_start
 at_exit vd_stop
 REPORT=$work/report.txt
 trufflo_pid=
-trufflo_args=()
+trufflo_args=(--verbose)
 base=
 
 fail() {

@@ -36,7 +36,7 @@ vd_start --wm
 # The program beside its own settings file, at the quickest pace.
 cp "$binary" "$work/trufflo"
 printf '[SPEED]\r\nPlaySpeed:=1\r\n' >"$work/Zembrik.ini"
-(cd "$work" && exec ./trufflo --platform sim --seed 7 --report "$REPORT") >"$work/out.txt" 2>&1 &
+(cd "$work" && exec ./trufflo --platform sim --seed 7 --verbose --report "$REPORT") >"$work/out.txt" 2>&1 &
 app_pid=$!
 track "$app_pid"
 

@@ -18,11 +18,22 @@ has() { snap; test "$(value "$1")" "$2" "$3" 2>/dev/null; }
 # click_button KEY [X Y]: a real click (XTEST, through xdotool) on the middle
 # of the program's button KEY, whose screen rectangle the report gives; the
 # pointer then parked at X, Y (by default near the screen's bottom-right
-# corner, away from the game and the buttons).
+# corner, away from the game and the buttons). The rectangle is taken once
+# two reports a second apart agree on it: a window manager may still be
+# placing the window when one is written, and on a busy machine the next
+# report comes late.
 click_button() {
-  local x y w h
+  local x y w h place before="" tries=0
   snap
-  read -r x y w h <<<"$(value "$1")"
+  place=$(value "$1")
+  while [ "$place" != "$before" ] && [ $tries -lt 10 ]; do
+    before=$place
+    sleep 1.2
+    snap
+    place=$(value "$1")
+    tries=$((tries + 1))
+  done
+  read -r x y w h <<<"$place"
   xdotool mousemove $((x + w / 2)) $((y + h / 2)) click 1
   xdotool mousemove "${2:-1590}" "${3:-990}"
 }

@@ -76,7 +76,8 @@ start_server() {
   # shellcheck disable=SC2034  # SERVER_PID is for the caller
   SERVER_PID=$!
   track "$SERVER_PID"
-  if ! wait_for 10 grep -q '^listening on' "$work/server.out"; then
+  # (-s: the file may not be there yet, until the background shell opens it.)
+  if ! wait_for 10 grep -qs '^listening on' "$work/server.out"; then
     echo "the stand-in server did not start:" >&2
     cat "$work/server.out" >&2
     return 1

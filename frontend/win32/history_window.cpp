@@ -124,6 +124,9 @@ bool CHistoryWindow::Show(HWND owner, std::string& error) {
   if (!Reload(error)) return false;
   ShowWindow(hwnd_, IsIconic(hwnd_) ? SW_RESTORE : SW_SHOW);
   SetForegroundWindow(hwnd_);
+  // The list takes the keys (arrows move the current session) and shows its
+  // selection in the selection colour.
+  SetFocus(list_);
   return true;
 }
 

@@ -17,6 +17,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "app/history/history_store.h"
 #include "frontend/win32/main_window.h"
 #include "platform/command_line.h"
 #include "platform/log.h"
@@ -53,10 +54,24 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
   if (!placeError.empty()) trufflo::Log().Write("settings", placeError);
   trufflo::LogLine("app", [&] { return "settings in " + iniPath + ", the program's files in " + directory; });
   trufflo::win32::Win32Platform platform;
+  // The play history lives beside the settings file, wherever that is kept;
+  // its folder is made first, as an installed program's may not be there yet.
+  const std::string historyPath = trufflo::HistoryPathBeside(iniPath);
+  if (const std::size_t slash = iniPath.find_last_of("/\\"); slash != std::string::npos)
+    CreateDirectoryA(iniPath.substr(0, slash).c_str(), nullptr);
+  trufflo::HistoryStore::Opened history = trufflo::HistoryStore::Open(historyPath);
+  if (!history.notice.empty()) trufflo::Log().Write("history", history.notice);
   trufflo::win32::CBaseTemplateDlg::Environment env{platform, trufflo::AppSettings(), iniPath, directory,
                                                     trufflo::SupportPages{}, autoPlay, report};
+  env.history = history.store.get();
+  env.historyPath = historyPath;
+  // Play goes on; the user learns once that the history was set aside or
+  // cannot be kept (a build without SQLite says so only from its History entry).
+  if (trufflo::HistoryBuiltIn()) env.historyNotice = history.notice;
   trufflo::win32::CBaseTemplateDlg window(env);
   window.DoModal();
   window.WriteReport();
+  // Every spin handed to the store is committed before the program ends.
+  if (history.store) history.store->Flush();
   return 0;
 }

@@ -25,6 +25,7 @@ CBaseTemplateDlg::CBaseTemplateDlg(const Environment& env)
 
 CBaseTemplateDlg::~CBaseTemplateDlg() {
   tray_.Remove();
+  history_.reset();
   // The program's parts go before the window they draw into.
   core_.reset();
   if (hwnd_ != nullptr && !modal_) DestroyWindow(hwnd_);
@@ -102,7 +103,7 @@ void CBaseTemplateDlg::OnInitDialog() {
   if (MenuHandle bar = BuildMenuBar()) {
     if (SetMenu(hwnd_, bar.get())) static_cast<void>(bar.release());
   }
-  AppCore::Options o{env_.platform, env_.settings, *this, nullptr, ToWindowId(hwnd_), {}, {}, {}, nullptr};
+  AppCore::Options o{env_.platform, env_.settings, *this, nullptr, ToWindowId(hwnd_), {}, {}, {}, nullptr, env_.history};
   o.timers = [](TimerSink& sink) { return std::make_unique<Win32TimerHost>(sink); };
   o.isAutoPlayButtonAt = [this](Point p) { return WindowFromPoint(POINT{p.x, p.y}) == ButtonWindow(kAutoPlayButton); };
   core_ = std::make_unique<AppCore>(o);
@@ -117,6 +118,7 @@ void CBaseTemplateDlg::OnInitDialog() {
   FitClientToSkin();
 
   StartUp(*core_, *this, StartUpOptions{env_.iniPath, env_.appDirectory, env_.autoPlay});
+  if (!env_.historyNotice.empty()) ShowNotice(env_.historyNotice);
   if (!env_.reportPath.empty()) SetTimer(hwnd_, kReportTimer, kReportIntervalMs, nullptr);
 }
 
@@ -190,8 +192,14 @@ void CBaseTemplateDlg::ShowNotices() {
 }
 
 void CBaseTemplateDlg::ShowHistory() {
-  // No SQLite for the Windows build: nothing is kept, and the entry says so.
-  MessageBoxA(hwnd_, kHistoryNotInBuild, kHistoryTitle, MB_OK | MB_ICONINFORMATION);
+  if (!HistoryBuiltIn()) {
+    // Built without SQLite: nothing is kept, and the entry says so.
+    MessageBoxA(hwnd_, kHistoryNotInBuild, kHistoryTitle, MB_OK | MB_ICONINFORMATION);
+    return;
+  }
+  if (!history_) history_ = std::make_unique<CHistoryWindow>(env_.historyPath);
+  std::string error;
+  if (!history_->Show(hwnd_, error)) MessageBoxA(hwnd_, error.c_str(), kHistoryTitle, MB_OK | MB_ICONWARNING);
 }
 
 void CBaseTemplateDlg::ShowAbout() {

@@ -16,6 +16,7 @@
 #include "app/core/main_window_logic.h"
 #include "app/core/support_library.h"
 #include "frontend/win32/dialog_host.h"
+#include "frontend/win32/history_window.h"
 #include "frontend/win32/skin_dialog.h"
 #include "frontend/win32/tray_icon.h"
 #include "ui/settings/settings.h"
@@ -31,7 +32,7 @@ inline constexpr UINT kTrayMessage = WM_USER + 25;
 /// Posted by ShowNotice: the waiting notices are shown once the message
 /// loop runs.
 inline constexpr UINT kNoticeMessage = WM_USER + 26;
-/// What the History entry says in this build, which has no SQLite to keep a history in.
+/// What the History entry says in a build without SQLite, which keeps no history.
 inline constexpr const char* kHistoryNotInBuild =
     "The play history is not in this build of Trufflo for Windows: it was built without SQLite, so no "
     "sessions are kept and there is nothing to show.";
@@ -50,6 +51,12 @@ class CBaseTemplateDlg final : public CSkinDialog, private FrontendPort, private
     bool autoPlay = false;
     /// Where the report is kept up to date every second (none when empty).
     std::string reportPath;
+    /// Where every counted spin is kept (none: not kept), and the database
+    /// the History window reads.
+    PlayHistory* history = nullptr;
+    std::string historyPath{};
+    /// Told once the window is up: a damaged history set aside, or why none is kept.
+    std::string historyNotice{};
   };
 
   explicit CBaseTemplateDlg(const Environment& env);
@@ -68,6 +75,8 @@ class CBaseTemplateDlg final : public CSkinDialog, private FrontendPort, private
   /// report file; nothing without one.
   void WriteReport();
   bool TrayShown() const { return tray_.Shown(); }
+  /// The History window once it was asked for (null before).
+  CHistoryWindow* HistoryWindow() { return history_.get(); }
   AppCore& Core() { return *core_; }
   /// Runs a button, key, menu or tray command by its identifier.
   void OnCommand(int id);
@@ -109,6 +118,7 @@ class CBaseTemplateDlg final : public CSkinDialog, private FrontendPort, private
   CTrayIcon tray_;
   /// Notices posted and not shown yet.
   std::vector<std::string> notices_;
+  std::unique_ptr<CHistoryWindow> history_;
 };
 
 }  // namespace trufflo::win32

@@ -1,9 +1,11 @@
 // The native Windows program's windows: its dialog and menu resources as the
 // program's shared tables describe them, the main window right after start
 // and through AutoPlay and Collapse, the options dialog writing the settings
-// file, and Trufflo.exe itself playing the stand-in browser.
+// file, Trufflo.exe itself playing the stand-in browser, and its History
+// window over a history the test wrote.
 #include <windows.h>
 #include <commctrl.h>
+#include <dlgs.h>
 
 #include <gtest/gtest.h>
 
@@ -19,7 +21,9 @@
 #include <vector>
 
 #include "app/core/commands.h"
+#include "app/history/history_store.h"
 #include "frontend/win32/about_dlg.h"
+#include "frontend/win32/history_window.h"
 #include "frontend/win32/main_window.h"
 #include "frontend/win32/menus.h"
 #include "frontend/win32/program_options.h"
@@ -610,40 +614,134 @@ TEST(Program, TruffloExeAutoPlaysTheStandInBrowser) {
   });
 }
 
-/// The text of the message box titled `title` once it shows (empty when
-/// none does); the box is then closed.
-std::string TakeMessageBox(const char* title) {
-  HWND box = nullptr;
-  for (int i = 0; i < 200 && box == nullptr; ++i) {
-    box = FindWindowA("#32770", title);
-    if (box == nullptr) Sleep(25);
+/// The History window once it shows (null when it does not).
+HWND WaitForHistoryWindow() {
+  HWND window = nullptr;
+  for (int i = 0; i < 200 && (window == nullptr || !IsWindowVisible(window)); ++i) {
+    window = FindWindowA(kHistoryWindowClass, kHistoryTitle);
+    if (window == nullptr || !IsWindowVisible(window)) Sleep(25);
   }
-  if (box == nullptr) return {};
-  std::string text;
-  EnumChildWindows(
-      box,
-      [](HWND child, LPARAM out) {
-        if (ClassOf(child) == "Static") *reinterpret_cast<std::string*>(out) += TextOf(child);
-        return TRUE;
-      },
-      reinterpret_cast<LPARAM>(&text));
-  PostMessageA(box, WM_COMMAND, IDOK, 0);
-  for (int i = 0; i < 200 && IsWindow(box); ++i) Sleep(25);
-  return text;
+  return window;
 }
 
-TEST(Program, HistorySaysItIsNotInThisBuildFromTheMenuAndTheStatsStrip) {
-  ProgramProcess program("");
-  ASSERT_NE(program.Window(), nullptr);
-  PostMessageA(program.Window(), WM_COMMAND, kHistory, 0);
-  EXPECT_NE(TakeMessageBox(kHistoryTitle).find("not in this build"), std::string::npos);
-  RECT client;
-  GetClientRect(program.Window(), &client);
-  const Rect tokens = StatusRects(client.right, client.bottom)[kTokensField];
-  PostMessageA(program.Window(), WM_LBUTTONUP, 0,
-               MAKELPARAM((tokens.left + tokens.right) / 2, (tokens.top + tokens.bottom) / 2));
-  EXPECT_NE(TakeMessageBox(kHistoryTitle).find("not in this build"), std::string::npos) << "the STATS strip";
-  EXPECT_TRUE(program.Close());
+/// How many pixels of `colour` the screen shows in the client rectangle `r` of `window`.
+int PixelsOnScreen(HWND window, const RECT& r, COLORREF colour) {
+  POINT origin{r.left, r.top};
+  ClientToScreen(window, &origin);
+  const int w = r.right - r.left, h = r.bottom - r.top;
+  BITMAPINFO info{};
+  info.bmiHeader = BITMAPINFOHEADER{sizeof(BITMAPINFOHEADER), w, -h, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
+  void* bits = nullptr;
+  const HDC screen = GetDC(nullptr);
+  const HDC memory = CreateCompatibleDC(screen);
+  const HBITMAP dib = CreateDIBSection(screen, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+  const HGDIOBJ old = SelectObject(memory, dib);
+  BitBlt(memory, 0, 0, w, h, screen, origin.x, origin.y, SRCCOPY);
+  GdiFlush();
+  const std::uint32_t want = (GetRValue(colour) << 16) | (GetGValue(colour) << 8) | GetBValue(colour);
+  const auto* px = static_cast<const std::uint32_t*>(bits);
+  const int count = static_cast<int>(std::count_if(px, px + static_cast<std::ptrdiff_t>(w) * h,
+                                                   [&](std::uint32_t p) { return (p & 0xFFFFFF) == want; }));
+  SelectObject(memory, old);
+  DeleteObject(dib);
+  DeleteDC(memory);
+  ReleaseDC(nullptr, screen);
+  return count;
+}
+
+/// Trufflo.exe in a folder of its own beside a history the test wrote: the
+/// History window opens from the menu and from the STATS strip, lists the
+/// sessions newest first with the newest current, draws its curve with the
+/// best win marked, and exports the selected session through the save dialog.
+TEST(Program, HistoryWindowShowsTheSessionsAndExportsTheSelectedOne) {
+  char temp[MAX_PATH];
+  GetTempPathA(MAX_PATH, temp);
+  const std::string folder = std::string(temp) + "trufflo-history-" + std::to_string(GetCurrentProcessId()) + "\\";
+  CreateDirectoryA(folder.c_str(), nullptr);
+  ASSERT_TRUE(CopyFileA(TruffloBesideTheTest().c_str(), (folder + "Trufflo.exe").c_str(), FALSE));
+  const std::string database = folder + kHistoryFileName, csv = folder + "export.csv";
+  constexpr std::int64_t kDay = 86400000, kMorning = 20458 * kDay + 9 * 3600000;  // 2026-01-05 09:00
+  std::int64_t newest = 0;
+  {
+    HistoryStore::Opened h = HistoryStore::Open(database);
+    ASSERT_NE(h.store, nullptr) << h.notice;
+    for (const int day : {0, 1}) {
+      h.store->BeginSession(kMorning + day * kDay, SessionSettings{4, 9, 2, false});
+      for (int n = 1; n <= 40 - day * 15; ++n) {
+        const int tokens = (n % 7) * 10 - n * 2 + (n >= 17 ? 120 : 0);
+        h.store->RecordSpin(SpinEntry{kMorning + day * kDay + n * 1500, n, 500 + tokens, n == 17 ? 150 : n % 7 * 10,
+                                      n >= 17 ? 150 : 60, tokens, 1},
+                            SessionSettings{4, 9, 2, false});
+      }
+      h.store->Flush();
+    }
+    newest = h.store->SessionId();
+  }
+  {
+    ProgramProcess program("", folder + "Trufflo.exe");
+    ASSERT_NE(program.Window(), nullptr);
+    PostMessageA(program.Window(), WM_COMMAND, kHistory, 0);
+    HWND history = WaitForHistoryWindow();
+    ASSERT_NE(history, nullptr) << "from the menu";
+    PostMessageA(history, WM_CLOSE, 0, 0);
+    for (int i = 0; i < 200 && IsWindow(history); ++i) Sleep(25);
+    ASSERT_FALSE(IsWindow(history));
+    RECT client;
+    GetClientRect(program.Window(), &client);
+    const Rect tokens = StatusRects(client.right, client.bottom)[kTokensField];
+    PostMessageA(program.Window(), WM_LBUTTONUP, 0,
+                 MAKELPARAM((tokens.left + tokens.right) / 2, (tokens.top + tokens.bottom) / 2));
+    history = WaitForHistoryWindow();
+    ASSERT_NE(history, nullptr) << "from the STATS strip";
+
+    const HWND list = GetDlgItem(history, kHistoryListId);
+    EXPECT_EQ(SendMessageA(list, LVM_GETITEMCOUNT, 0, 0), 2);
+    EXPECT_EQ(SendMessageA(list, LVM_GETSELECTEDCOUNT, 0, 0), 1) << "the newest, current";
+    Sleep(500);  // painted
+    GetClientRect(history, &client);
+    const RECT curve = LayOutHistory(client.right, client.bottom).curve;
+    EXPECT_GT(PixelsOnScreen(history, curve, kCurveColour), 100) << "the curve drawn";
+    EXPECT_GT(PixelsOnScreen(history, curve, kBestColour), 20) << "the best win marked";
+
+    // Export CSV...: the save dialog given a file name.
+    PostMessageA(history, WM_COMMAND, MAKEWPARAM(kHistoryExportId, BN_CLICKED), 0);
+    HWND save = nullptr;
+    for (int i = 0; i < 200 && save == nullptr; ++i) {
+      save = FindWindowA("#32770", kExportTitle);
+      if (save == nullptr) Sleep(25);
+    }
+    ASSERT_NE(save, nullptr) << "the save dialog";
+    // The file name box: an edit control of its own or inside a combo box,
+    // by the system's version (edt1 or cmb13).
+    HWND name = nullptr;
+    EnumChildWindows(
+        save,
+        [](HWND child, LPARAM out) {
+          const int id = GetDlgCtrlID(child);
+          if (ClassOf(child) != "Edit" || (id != edt1 && id != cmb13)) return TRUE;
+          *reinterpret_cast<HWND*>(out) = child;
+          return FALSE;
+        },
+        reinterpret_cast<LPARAM>(&name));
+    ASSERT_NE(name, nullptr) << "its file name box";
+    SendMessageA(name, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(csv.c_str()));
+    PostMessageA(save, WM_COMMAND, IDOK, 0);
+    for (int i = 0; i < 200 && (IsWindow(save) || GetFileAttributesA(csv.c_str()) == INVALID_FILE_ATTRIBUTES); ++i)
+      Sleep(25);
+    EXPECT_TRUE(program.Close());
+  }
+  std::ifstream in(csv, std::ios::binary);
+  std::vector<std::string> rows;
+  for (std::string line; std::getline(in, line);) rows.push_back(line);
+  in.close();
+  ASSERT_EQ(rows.size(), 26u) << "a header and the newest session's 25 spins";
+  EXPECT_EQ(rows[0].rfind("session,", 0), 0u) << rows[0];
+  for (std::size_t i = 1; i < rows.size(); ++i)
+    EXPECT_EQ(rows[i].rfind(std::to_string(newest) + ",", 0), 0u) << rows[i];
+  for (const std::string& f : {csv, database, database + "-wal", database + "-shm", folder + "Trufflo.exe",
+                               folder + "Zembrik.ini"})
+    DeleteFileA(f.c_str());
+  RemoveDirectoryA(folder.c_str());
 }
 
 TEST(Program, AboveNinetySixDpiTheWindowGrowsFromTheSkinsSize) {

@@ -39,6 +39,12 @@ std::string PackagesDir() {
 
 bool Exists(const std::string& path) { return GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
 
+/// The play history the program keeps beside its settings in `folder`.
+void RemoveHistory(const std::string& folder) {
+  for (const char* name : {"history.sqlite", "history.sqlite-wal", "history.sqlite-shm"})
+    DeleteFileA((folder + "\\" + name).c_str());
+}
+
 std::string ReadAll(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   std::ostringstream text;
@@ -162,7 +168,8 @@ TEST(Package, InstallerInstallsPlaysAndUninstallsEveryFile) {
   EXPECT_FALSE(Exists(dir + "\\Zembrik.ini"));
 
   // With no user's folder yet, the program makes it; its options are saved
-  // there, never beside it.
+  // there, never beside it. The play history it kept goes first.
+  RemoveHistory(userDir);
   RemoveDirectoryA(userDir.c_str());
   ASSERT_FALSE(Exists(userDir));
   {
@@ -184,6 +191,7 @@ TEST(Package, InstallerInstallsPlaysAndUninstallsEveryFile) {
   // The user's own settings are not the package's: they stay.
   EXPECT_TRUE(Exists(userDir + "\\Zembrik.ini"));
   DeleteFileA((userDir + "\\Zembrik.ini").c_str());
+  RemoveHistory(userDir);
   RemoveDirectoryA(userDir.c_str());
 }
 
@@ -203,7 +211,9 @@ TEST(Package, PortableZipKeepsItsSettingsBesideTheProgram) {
   EXPECT_NE(ReadAll(dir + "\\Zembrik.ini").find("AlwaysHint:="), std::string::npos) << "saved beside the program";
   EXPECT_EQ(Exists(userFile), userFileBefore);
   EXPECT_EQ(ReadAll(userFile), userTextBefore) << "the user's folder untouched";
+  EXPECT_TRUE(Exists(dir + "\\history.sqlite")) << "the play history beside the program too";
   DeleteFileA((dir + "\\Zembrik.ini").c_str());
+  RemoveHistory(dir);
 }
 
 }  // namespace

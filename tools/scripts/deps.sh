@@ -51,9 +51,11 @@ trufflo_browser_check_packages=("${trufflo_desktop_packages[@]}")
 # Arial are only recommended by Wine's packages: named here, as is the
 # `wine` command itself (package wine; wine64 alone has no command on PATH).
 # NSIS (makensis) builds the Windows installer, unzip opens the portable zip
-# in its test.
+# in its test. SQLite, for the play history, is built from Debian's sqlite3
+# source package (tools/scripts/sqlite-source.sh): dpkg-source unpacks it,
+# the host's gcc, make and tclsh make its amalgamation.
 trufflo_windows_packages=(cmake ninja-build libgtest-dev g++-mingw-w64-x86-64 wine wine64 xvfb fonts-wine
-  fonts-liberation nsis unzip)
+  fonts-liberation nsis unzip dpkg-dev tcl gcc make debian-archive-keyring)
 
 # tools/scripts/win32-screenshots.sh: the above, the native trufflo-shot
 # (X11 capture, libpng for its files) and the X tools that find and click

@@ -25,7 +25,9 @@ for target in "${targets[@]}"; do
       (cd build/ci-plain && cpack -G DEB -B "$out") ;;
     windows)
       ensure_packages "${trufflo_windows_packages[@]}"
-      cmake --preset windows >/dev/null
+      # SQLite for the play history, from Debian's source package.
+      sqlite=$(bash tools/scripts/sqlite-source.sh build/ci-windows/third_party/sqlite3)
+      cmake --preset windows -DTRUFFLO_SQLITE_AMALGAMATION="$sqlite" >/dev/null
       cmake --build build/ci-windows
       (cd build/ci-windows && cpack -B "$out") ;;
     *) echo "unknown package: $target (linux or windows)" >&2; exit 2 ;;

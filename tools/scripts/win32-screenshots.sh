@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Screenshots of the native Windows program under Wine on a virtual display:
 # the main window expanded, collapsed and playing (AutoPlay against the
-# stand-in browser), the options dialog and the About box, and the whole
-# desktop while it plays. The program is driven by real pointer clicks
+# stand-in browser), the options dialog and the About box, the whole
+# desktop while it plays, and the History window after that play (beside an
+# earlier session of trufflo-sim, the program in virtual time). The program is driven by real pointer clicks
 # (xdotool: Wine's windows are plain X windows here) and captured with the
 # native trufflo-shot.
 #
@@ -26,7 +27,7 @@ source tools/scripts/lib/common.sh
 # shellcheck source=wine-env.sh
 source tools/scripts/wine-env.sh
 wine_configure "$win"
-cmake --build "$win" -j "$(nproc)" --target trufflo_win32 standin_browser
+cmake --build "$win" -j "$(nproc)" --target trufflo_win32 standin_browser trufflo-sim
 if [ ! -x "$shotbuild/tools/shot/trufflo-shot" ]; then
   cmake -S . -B "$shotbuild" -G Ninja -DCMAKE_BUILD_TYPE=Release -DTRUFFLO_QT=OFF -DTRUFFLO_TESTS=OFF \
     -DTRUFFLO_BENCH=OFF >/dev/null
@@ -50,6 +51,12 @@ window_shown() { xdotool search --onlyvisible --name "^$1\$" >/dev/null 2>&1; }
 geometry() {
   local wid
   wid=$(xdotool search --onlyvisible --name "^$1\$" | head -n 1)
+  if [ -z "$wid" ]; then
+    # Gone: the program's own log (--verbose) says what it did last.
+    echo "no window titled \"$1\" is shown; the program's log ends:" >&2
+    tail -n 20 "$work/trufflo.txt" >&2
+    return 1
+  fi
   xwininfo -id "$wid" | awk '/Absolute upper-left X/ {x=$NF} /Absolute upper-left Y/ {y=$NF}
                              /^  Width/ {w=$NF} /^  Height/ {h=$NF} END {print x, y, w, h}'
 }
@@ -89,7 +96,15 @@ menu_item() {
 cp "$win/frontend/win32/Trufflo.exe" "$win/frontend/win32/Zembrik.wav" "$work/"
 cp "$win/tests/win32/standin_browser.exe" "$work/"
 printf '[SPEED]\r\nPlaySpeed:=1\r\n[GENERAL]\r\nAlwaysOnTop:=0\r\n' >"$work/Zembrik.ini"
-(cd "$work" && exec wine ./Trufflo.exe) >"$work/trufflo.txt" 2>&1 &
+# An earlier session in the history beside it: 300 spins of trufflo-sim.exe
+# (the program on a simulated desktop, in virtual time, about a minute).
+cp "$win/standin/simrun/trufflo-sim.exe" "$work/"
+if ! (cd "$work" && wine ./trufflo-sim.exe --spins 300 --seed 3 --history history.sqlite) >"$work/sim.txt" 2>&1; then
+  cat "$work/sim.txt" >&2
+  echo "trufflo-sim.exe could not write the history" >&2
+  exit 1
+fi
+(cd "$work" && exec wine ./Trufflo.exe --verbose) >"$work/trufflo.txt" 2>&1 &
 wait_for 30 window_shown "$main_title"
 xdotool mousemove 1500 950
 sleep 1.5  # the first heartbeat
@@ -125,3 +140,20 @@ sleep 15
 shot win32-main-playing "$main_title"
 "$shot_tool" "$out/win32-desktop-playing.png"
 echo "  $out/win32-desktop-playing.png"
+
+# AutoPlay stopped by the stop key; a click on the STATS strip opens the
+# History window with the play just made current, then a Ctrl+click on the
+# second row adds the simulated session to the selection and shows its curve.
+xdotool key Pause
+sleep 3
+click_client 115 216  # the STATS strip's Tokens
+wait_for 10 window_shown "Trufflo - History"
+read -r hx hy _ _ <<<"$(geometry "Trufflo - History")"
+xdotool mousemove $((hx + 150)) $((hy + 8)) click 1  # its title: in front of the browser
+xdotool mousemove 1500 950
+sleep 1
+shot win32-history "Trufflo - History"
+xdotool mousemove $((hx + 200)) $((hy + 313)) keydown ctrl click 1 keyup ctrl
+xdotool mousemove 1500 950
+sleep 1
+shot win32-history-sessions "Trufflo - History"

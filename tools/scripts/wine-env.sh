@@ -4,7 +4,8 @@
 # configuration, Xvfb (virtual-desktop.sh), then a fresh Wine prefix served
 # by a persistent wineserver. Sourced from the repository's root, not run.
 #
-#   wine_configure BUILD_DIR    configures the mingw-w64 cross build there
+#   wine_configure BUILD_DIR    configures the mingw-w64 cross build there,
+#                               SQLite's amalgamation made first
 #   wine_env_start PREFIX_DIR   sets DISPLAY, WINEPREFIX and the Wine settings
 #   wine_env_stop               ends the prefix's Wine processes and the display
 
@@ -13,8 +14,12 @@ source "$(dirname "${BASH_SOURCE[0]}")/virtual-desktop.sh"
 
 # The preset "windows" (CMakePresets.json) holds the options; -B puts the
 # build where the caller wants it instead of the preset's build/ci-windows.
+# SQLite comes from Debian's source package, made once into the build's
+# third_party/sqlite3 and compiled into the play history's library.
 wine_configure() {
-  cmake --preset windows -B "$1" >/dev/null
+  local sqlite
+  sqlite=$(bash "$(dirname "${BASH_SOURCE[0]}")/sqlite-source.sh" "$1/third_party/sqlite3") || return 1
+  cmake --preset windows -B "$1" -DTRUFFLO_SQLITE_AMALGAMATION="$sqlite" >/dev/null
 }
 
 wine_env_start() {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <utility>
 
 #include "game/pixels/matching.h"
 #include "game/screen/window_finder.h"
@@ -558,11 +559,12 @@ bool GameScreen::LocateGameStep() {
     // After a zoom key the next step looks where the game was first: the
     // zoom may have left it there.
     origin_ = Point{0, 0};
-    if (!state.zoomKeyStep) state.located = false;
+    state.searchWhereSeen = state.located && state.zoomKeyStep;
+    state.located = false;
     return false;
   }
   if (++state.searchPhase >= 7) state.searchPhase = 1;
-  if (state.located) state.searchPhase = 7;
+  if (state.located || std::exchange(state.searchWhereSeen, false)) state.searchPhase = 7;
 
   if (!CaptureFrameSnapshot(platform_, gameWindow_)) {
     // Nothing is searched in no picture; where the screen itself cannot be

@@ -85,8 +85,10 @@ struct LocateState {
   /// the locate steps that found nothing since the last one.
   int zoomOutSteps = 0;
   int missesAtZoom = 0;
-  /// This step sent a zoom key.
+  /// This step sent a zoom key; the next one searches where the game was
+  /// seen before it.
   bool zoomKeyStep = false;
+  bool searchWhereSeen = false;
   /// The zoom search of this window is over: the game was seen, or it was
   /// not at any of the steps (zoomSearchFailed) and the zoom is back at 100 %.
   bool zoomSearchDone = false;

@@ -315,17 +315,22 @@ TEST(PlayControllerTest, AnUnchangedPictureAfterAPressIsWaitedForThenEndsAutoPla
   EXPECT_EQ(r.Status(), "Playing...");
 }
 
-// The first capture after a press holds parts of the old screen and the new
-// (the browser was painting), a second one only the new: nothing is chosen
-// on either at that step; the next step plays the new screen.
-TEST(PlayControllerTest, AnAnswerStillBeingPaintedIsReadAgainBeforeAnyPress) {
-  Rig r;
+/// AutoPlay at full pace on a page showing picture 42 has pressed once.
+void PressOnceOnPicture42(Rig& r) {
   r.screen.board = kControlBoard;
   r.settings.PlaySpeed = 1;
   r.screen.fixedPicture = 42;
   r.RunTo(600);
   r.controller.OnAutoPlay();
   r.RunTo(600 + 500 + 10);
+}
+
+// The first capture after a press holds parts of the old screen and the new
+// (the browser was painting), a second one only the new: nothing is chosen
+// on either at that step; the next step plays the new screen.
+TEST(PlayControllerTest, AnAnswerStillBeingPaintedIsReadAgainBeforeAnyPress) {
+  Rig r;
+  PressOnceOnPicture42(r);
   ASSERT_EQ(r.screen.played.size(), 1u);
   int reads = 0;
   r.screen.fixedPicture = 43;
@@ -346,12 +351,7 @@ TEST(PlayControllerTest, AnAnswerStillBeingPaintedIsReadAgainBeforeAnyPress) {
 // when the game was seen again, is over.
 TEST(PlayControllerTest, AGameLostAfterAPressIsNoAnswerToIt) {
   Rig r;
-  r.screen.board = kControlBoard;
-  r.settings.PlaySpeed = 1;
-  r.screen.fixedPicture = 42;
-  r.RunTo(600);
-  r.controller.OnAutoPlay();
-  r.RunTo(600 + 500 + 10);
+  PressOnceOnPicture42(r);
   ASSERT_EQ(r.screen.played.size(), 1u);
   r.screen.areaVisible = false;
   r.RunFor(700);

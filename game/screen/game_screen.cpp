@@ -356,7 +356,9 @@ bool GameScreen::KeepBrowserInShape(LocateState& state) {
 void GameScreen::SendZoomKey(LocateState& state, KeyCode key) {
   // Misses seen at the old zoom say nothing of the new one.
   state.missesAtZoom = 0;
-  state.zoomKeyStep = true;
+  // The step that sends it finds nothing on purpose; the next one looks
+  // where the game was seen first: the zoom may have left it there.
+  state.searchWhereSeen = state.located;
   InputSynth& input = platform_.GetInput();
   input.SendKey(KeyCode::Control, true);
   input.SendKey(key, true);
@@ -550,16 +552,12 @@ bool GameScreen::LocateGameStep() {
     }
   }
 
-  state.zoomKeyStep = false;
   const bool searchable = KeepBrowserInShape(state);
 
   state.previousGameWindow = gameWindow_;
   if (!searchable) {
     // Part of the game may show, but a click there could land anywhere.
-    // After a zoom key the next step looks where the game was first: the
-    // zoom may have left it there.
     origin_ = Point{0, 0};
-    state.searchWhereSeen = state.located && state.zoomKeyStep;
     state.located = false;
     return false;
   }

@@ -85,9 +85,8 @@ struct LocateState {
   /// the locate steps that found nothing since the last one.
   int zoomOutSteps = 0;
   int missesAtZoom = 0;
-  /// This step sent a zoom key; the next one searches where the game was
-  /// seen before it.
-  bool zoomKeyStep = false;
+  /// A zoom key was sent to the located game: the next step searches where
+  /// it was seen.
   bool searchWhereSeen = false;
   /// The zoom search of this window is over: the game was seen, or it was
   /// not at any of the steps (zoomSearchFailed) and the zoom is back at 100 %.

@@ -24,11 +24,15 @@ struct PixelState {
   /// where the capture is the page).
   BitmapPtr screenSnapshot;
   BitmapPtr pageSnapshot;
+  /// The last page picture's pixels, kept for the next capture to sample
+  /// into: a located game is resampled at every look, at the same size.
+  BitmapPtr spareSnapshot;
   PageScale scale;
 };
 
 void ResamplePageSnapshot(PixelState& state) {
-  BitmapPtr previous = std::move(state.pageSnapshot);
+  BitmapPtr previous = state.pageSnapshot ? std::move(state.pageSnapshot) : std::move(state.spareSnapshot);
+  state.spareSnapshot.reset();
   if (state.screenSnapshot && !state.scale.IsOne())
     state.pageSnapshot = SampleToPage(*state.screenSnapshot, state.scale, std::move(previous));
 }
@@ -216,6 +220,7 @@ void SetFrameSnapshot(BitmapPtr snapshot) {
 void ReleaseFrameSnapshot() {
   State().screenSnapshot.reset();
   State().pageSnapshot.reset();
+  State().spareSnapshot.reset();
 }
 const PageScale& SnapshotScale() { return State().scale; }
 void SetSnapshotScale(const PageScale& scale) {
@@ -324,7 +329,9 @@ bool CaptureFrameSnapshot(Platform& platform, WindowId window) {
   WindowSystem& windows = platform.GetWindows();
   Rect outer;
   const bool known = windows.OuterRect(window, outer);
-  ReleaseFrameSnapshot();
+  PixelState& state = State();
+  state.screenSnapshot.reset();
+  state.spareSnapshot = std::move(state.pageSnapshot);
   if (!known) return false;
   // The outer rectangle's right and bottom edges are taken as inclusive.
   SetFrameSnapshot(

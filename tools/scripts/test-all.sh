@@ -80,8 +80,11 @@ for stage in "${stages[@]}"; do
       # threads (pooled painting, file-info gathering) synchronise inside
       # Qt's uninstrumented libraries, which ThreadSanitizer cannot see, so
       # it reports races with no frame of ours. They run in the other stages.
+      # So do the suites labelled one-thread (the readers, the pictures, the
+      # stand-in's screens): they start no thread, so there is no race to
+      # find, and instrumented pixel loops made them half of this stage.
       TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1 setarch "$(uname -m)" -R \
-        bash -c "$(declare -f run_suite); jobs=$jobs; run_suite build/ci-tsan -E '^qt\\.' -LE browser" ;;
+        bash -c "$(declare -f run_suite); jobs=$jobs; run_suite build/ci-tsan -E '^qt\\.' -LE 'browser|one-thread'" ;;
     fuzz)
       configure fuzz
       cmake --build build/ci-fuzz -j "$jobs"

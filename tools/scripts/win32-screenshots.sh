@@ -37,6 +37,13 @@ shot_tool=$(realpath "$shotbuild/tools/shot/trufflo-shot")
 
 # The Wine processes end with their prefix's wineserver (wine_env_stop).
 work_start
+# The programs' own logs are kept beside the pictures (the scratch folder
+# goes at exit): what a run that lost a window did last.
+keep_logs() {
+  mkdir -p "$out/logs"
+  cp "$work"/*.txt "$out/logs/" 2>/dev/null || true
+}
+at_exit keep_logs
 at_exit wine_env_stop
 wine_env_start "$root/$win/wineprefix-shots"
 mkdir -p "$out"
@@ -55,6 +62,11 @@ geometry() {
     # Gone: the program's own log (--verbose) says what it did last.
     echo "no window titled \"$1\" is shown; the program's log ends:" >&2
     tail -n 20 "$work/trufflo.txt" >&2
+    if kill -0 "$trufflo_pid" 2>/dev/null; then
+      echo "(Trufflo.exe still runs)" >&2
+    else
+      echo "(Trufflo.exe has ended)" >&2
+    fi
     return 1
   fi
   xwininfo -id "$wid" | awk '/Absolute upper-left X/ {x=$NF} /Absolute upper-left Y/ {y=$NF}
@@ -104,7 +116,9 @@ if ! (cd "$work" && wine ./trufflo-sim.exe --spins 300 --seed 3 --history histor
   echo "trufflo-sim.exe could not write the history" >&2
   exit 1
 fi
-(cd "$work" && exec wine ./Trufflo.exe --verbose) >"$work/trufflo.txt" 2>&1 &
+# Wine's own errors (a crash's report among them) go into the program's log.
+(cd "$work" && WINEDEBUG=fixme-all exec wine ./Trufflo.exe --verbose) >"$work/trufflo.txt" 2>&1 &
+trufflo_pid=$!
 wait_for 30 window_shown "$main_title"
 xdotool mousemove 1500 950
 sleep 1.5  # the first heartbeat

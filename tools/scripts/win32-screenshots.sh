@@ -90,6 +90,17 @@ click_client() {
   xdotool mousemove 1500 950  # out of the way, no hover look in the pictures
   sleep 0.7
 }
+# click_in TITLE X Y: a real click at (X, Y) of the window titled TITLE,
+# frame included. Dialogs are closed this way, by their own buttons: an
+# Escape sent to a dialog's X window goes to whichever window Wine holds the
+# focus in, which now and then is still the main window, and Escape there
+# closes the program (its log: "command 2", then "the main window ended").
+click_in() {
+  local x y w h
+  read -r x y w h <<<"$(geometry "$1")"
+  xdotool mousemove $((x + $2)) $((y + $3)) click 1
+  xdotool mousemove 1500 950
+}
 # menu_item TITLE_X ITEM_Y: opens the menu whose title lies TITLE_X pixels
 # into the menu bar and clicks its item ITEM_Y pixels below the bar.
 menu_item() {
@@ -134,14 +145,14 @@ menu_item 18 22  # Options > Program options
 wait_for 10 window_shown "Program options"
 sleep 0.5
 shot win32-options "Program options"
-xdotool key --window "$(xdotool search --onlyvisible --name '^Program options$' | head -n 1)" Escape
+click_in "Program options" 253 338  # Cancel
 wait_for 10 not window_shown "Program options"
 
 menu_item 100 22  # Help > About Trufflo
 wait_for 10 window_shown "About Trufflo"
 sleep 0.5
 shot win32-about "About Trufflo"
-xdotool key --window "$(xdotool search --onlyvisible --name '^About Trufflo$' | head -n 1)" Escape
+click_in "About Trufflo" 310 42  # OK
 wait_for 10 not window_shown "About Trufflo"
 
 # The stand-in browser beside the program, then AutoPlay pressed with a real click.

@@ -12,8 +12,6 @@
 #include <QSplitter>
 #include <QTreeWidget>
 #include <QVBoxLayout>
-#include <algorithm>
-#include <cmath>
 
 #include "app/core/commands.h"
 #include "app/history/history_chart.h"
@@ -22,7 +20,6 @@ namespace trufflo::qt {
 
 namespace {
 
-constexpr int kLeft = 58, kRight = 14, kTop = 24, kBottom = 30;
 const QColor kGrid(226, 226, 226);
 const QColor kAxis(90, 90, 90);
 const QColor kLine(30, 110, 200);
@@ -30,20 +27,32 @@ const QColor kGain(60, 160, 70);
 const QColor kLoss(200, 70, 60);
 const QColor kBest(230, 140, 0);
 
-QString Number(double v) { return QString::fromStdString(AxisLabel(v)); }
+QRect ToQt(const ChartRect& r) { return QRect(r.left, r.top, r.Width(), r.Height()); }
+ChartRect AreaOf(const QWidget& w) { return ChartRect{0, 0, w.width(), w.height()}; }
 
-/// Draws the value grid and its labels for lo..hi inside `plot`; maps a value to y.
-template <typename MapY>
-void ValueGrid(QPainter& p, const QRect& plot, double lo, double hi, MapY y) {
-  const AxisTicks t = NiceTicks(lo, hi, std::max(2, plot.height() / 40));
-  for (int i = 0; i < t.count; ++i) {
-    const double v = t.first + i * t.step;
-    const int yy = y(v);
-    p.setPen(v == 0 ? kAxis : kGrid);
-    p.drawLine(plot.left(), yy, plot.right(), yy);
+/// A chart's white ground and its title above the plot.
+void Ground(QPainter& p, const QWidget& w, const QString& title) {
+  p.fillRect(w.rect(), Qt::white);
+  p.setPen(Qt::black);
+  p.drawText(QRect(kChartLeft, 2, w.width() - kChartLeft - kChartRight, kChartTop - 4),
+             Qt::AlignLeft | Qt::AlignVCenter, title);
+}
+
+/// The value grid across the plot, the 0 row darker, its labels left of it.
+void ValueGrid(QPainter& p, const ChartRect& plot, const std::vector<ChartTick>& ticks) {
+  for (const ChartTick& t : ticks) {
+    p.setPen(t.value == 0 ? kAxis : kGrid);
+    p.drawLine(plot.left, t.at, plot.right - 1, t.at);
     p.setPen(kAxis);
-    p.drawText(QRect(0, yy - 8, kLeft - 6, 16), Qt::AlignRight | Qt::AlignVCenter, Number(v));
+    p.drawText(QRect(0, t.at - 8, plot.left - 6, 16), Qt::AlignRight | Qt::AlignVCenter,
+               QString::fromStdString(t.label));
   }
+}
+
+void PlotFrame(QPainter& p, const ChartRect& plot) {
+  p.setPen(kAxis);
+  p.setBrush(Qt::NoBrush);
+  p.drawRect(ToQt(plot).adjusted(0, 0, -1, -1));
 }
 
 }  // namespace
@@ -62,78 +71,47 @@ class CurveChart final : public QWidget {
  protected:
   void paintEvent(QPaintEvent*) override {
     QPainter p(this);
-    p.fillRect(rect(), Qt::white);
-    p.setPen(Qt::black);
-    p.drawText(QRect(kLeft, 2, width() - kLeft - kRight, kTop - 4), Qt::AlignLeft | Qt::AlignVCenter, title_);
-    const QRect plot(kLeft, kTop, width() - kLeft - kRight, height() - kTop - kBottom);
+    Ground(p, *this, title_);
+    const ChartRect plot = PlotInside(AreaOf(*this));
     if (curve_.buckets.empty()) {
       p.setPen(kAxis);
-      p.drawText(plot, Qt::AlignCenter, "No spins in this session");
+      p.drawText(ToQt(plot), Qt::AlignCenter, "No spins in this session");
       return;
     }
-    int lo = 0, hi = 0;
-    for (const CurveBucket& b : curve_.buckets) {
-      lo = std::min(lo, b.minTokens);
-      hi = std::max(hi, b.maxTokens);
-    }
-    const AxisTicks range = NiceTicks(lo, hi, std::max(2, plot.height() / 40));
-    const double vlo = std::min<double>(lo, range.first), vhi = std::max<double>(hi, range.first + (range.count - 1) * range.step);
-    const int firstSpin = curve_.buckets.front().firstSpin, lastSpin = curve_.buckets.back().lastSpin;
-    const auto x = [&](double spin) {
-      return plot.left() + static_cast<int>(std::lround((spin - firstSpin) * plot.width() /
-                                                        std::max(1.0, static_cast<double>(lastSpin - firstSpin))));
-    };
-    const auto y = [&](double v) {
-      return plot.bottom() - static_cast<int>(std::lround((v - vlo) * plot.height() / std::max(1.0, vhi - vlo)));
-    };
-    ValueGrid(p, plot, vlo, vhi, y);
-    const AxisTicks spins = NiceTicks(firstSpin, lastSpin, std::max(2, plot.width() / 80));
-    for (int i = 0; i < spins.count; ++i) {
-      const double s = spins.first + i * spins.step;
+    const QFontMetrics metrics = p.fontMetrics();
+    const CurveLayout l = LayOutCurve(
+        plot, curve_, [&](const std::string& text) { return metrics.horizontalAdvance(QString::fromStdString(text)); });
+    ValueGrid(p, plot, l.values);
+    for (const ChartTick& t : l.spins) {
       p.setPen(kGrid);
-      p.drawLine(x(s), plot.top(), x(s), plot.bottom());
+      p.drawLine(t.at, plot.top, t.at, plot.bottom - 1);
       p.setPen(kAxis);
-      p.drawText(QRect(x(s) - 40, plot.bottom() + 2, 80, 14), Qt::AlignHCenter | Qt::AlignTop, Number(s));
+      p.drawText(QRect(t.at - 40, plot.bottom + 2, 80, 14), Qt::AlignHCenter | Qt::AlignTop,
+                 QString::fromStdString(t.label));
     }
-    p.drawText(QRect(plot.left(), height() - 14, plot.width(), 14), Qt::AlignHCenter, "Spins");
+    p.drawText(QRect(plot.left, height() - 14, plot.Width(), 14), Qt::AlignHCenter, "Spins");
     p.save();
-    p.translate(10, plot.center().y());
+    p.translate(10, (plot.top + plot.bottom) / 2);
     p.rotate(-90);
     p.drawText(QRect(-40, -8, 80, 16), Qt::AlignCenter, "Tokens");
     p.restore();
-    p.setPen(kAxis);
-    p.drawRect(plot.adjusted(0, 0, -1, -1));
+    PlotFrame(p, plot);
 
-    // Each bucket a vertical stroke from its lowest to its highest count,
-    // joined to the one before: the curve's shape at any number of spins.
     p.setRenderHint(QPainter::Antialiasing, true);
     p.setPen(QPen(kLine, 1.5));
-    const CurveBucket* prev = nullptr;
-    for (const CurveBucket& b : curve_.buckets) {
-      const double mid = (b.firstSpin + b.lastSpin) / 2.0;
-      int top = b.maxTokens, bottom = b.minTokens;
-      if (prev != nullptr) {
-        p.drawLine(QPointF(x((prev->firstSpin + prev->lastSpin) / 2.0), y((prev->minTokens + prev->maxTokens) / 2.0)),
-                   QPointF(x(mid), y((b.minTokens + b.maxTokens) / 2.0)));
-      }
-      if (top != bottom) p.drawLine(QPointF(x(mid), y(bottom)), QPointF(x(mid), y(top)));
-      prev = &b;
-    }
-    if (curve_.bestSpin > 0) {
-      const QPointF at(x(curve_.bestSpin), y(curve_.bestTokens));
+    QPolygon line;
+    for (const ChartPoint& pt : l.line) line << QPoint(pt.x, pt.y);
+    p.drawPolyline(line);
+    for (const CurveLayout::Stroke& s : l.strokes) p.drawLine(s.x, s.top, s.x, s.bottom);
+    if (l.hasBest) {
       p.setPen(QPen(Qt::black, 1));
       p.setBrush(kBest);
-      p.drawEllipse(at, 5, 5);
-      const QString label = QString("Best win %1 (spin %2)").arg(curve_.bestWin).arg(curve_.bestSpin);
-      const int w = p.fontMetrics().horizontalAdvance(label) + 8;
-      QRect box(static_cast<int>(at.x()) + 8, static_cast<int>(at.y()) - 22, w, 16);
-      if (box.right() > plot.right()) box.moveRight(static_cast<int>(at.x()) - 8);
-      if (box.top() < plot.top()) box.moveTop(static_cast<int>(at.y()) + 6);
+      p.drawEllipse(QPointF(l.best.x, l.best.y), 5, 5);
       p.setPen(Qt::NoPen);
       p.setBrush(QColor(255, 255, 255, 220));
-      p.drawRect(box);
+      p.drawRect(ToQt(l.bestBox));
       p.setPen(Qt::black);
-      p.drawText(box, Qt::AlignCenter, label);
+      p.drawText(ToQt(l.bestBox), Qt::AlignCenter, QString::fromStdString(l.bestText));
     }
   }
 
@@ -155,45 +133,25 @@ class DaysChart final : public QWidget {
  protected:
   void paintEvent(QPaintEvent*) override {
     QPainter p(this);
-    p.fillRect(rect(), Qt::white);
-    p.setPen(Qt::black);
-    p.drawText(QRect(kLeft, 2, width() - kLeft - kRight, kTop - 4), Qt::AlignLeft | Qt::AlignVCenter,
-               "Tokens won or lost per day (all sessions)");
-    const QRect plot(kLeft, kTop, width() - kLeft - kRight, height() - kTop - kBottom);
+    Ground(p, *this, "Tokens won or lost per day (all sessions)");
+    const ChartRect plot = PlotInside(AreaOf(*this));
     if (days_.empty()) {
       p.setPen(kAxis);
-      p.drawText(plot, Qt::AlignCenter, "No sessions yet");
+      p.drawText(ToQt(plot), Qt::AlignCenter, "No sessions yet");
       return;
     }
-    double lo = 0, hi = 0;
-    for (const DayResult& d : days_) {
-      lo = std::min<double>(lo, static_cast<double>(d.tokens));
-      hi = std::max<double>(hi, static_cast<double>(d.tokens));
-    }
-    const AxisTicks range = NiceTicks(lo, hi, std::max(2, plot.height() / 35));
-    const double vlo = std::min(lo, range.first), vhi = std::max(hi, range.first + (range.count - 1) * range.step);
-    const auto y = [&](double v) {
-      return plot.bottom() - static_cast<int>(std::lround((v - vlo) * plot.height() / std::max(1.0, vhi - vlo)));
-    };
-    ValueGrid(p, plot, vlo, vhi, y);
-    const int n = static_cast<int>(days_.size());
-    const double slot = static_cast<double>(plot.width()) / n;
-    const int labelEvery = std::max(1, static_cast<int>(std::ceil(80.0 / slot)));
-    for (int i = 0; i < n; ++i) {
-      const DayResult& d = days_[static_cast<std::size_t>(i)];
-      // Narrow bars centred in their days, however few days there are.
-      const int w = std::clamp(static_cast<int>(slot * 0.7), 1, 48);
-      const int left = plot.left() + static_cast<int>(i * slot + (slot - w) / 2);
-      const int y0 = y(0), y1 = y(static_cast<double>(d.tokens));
-      p.fillRect(QRect(left, std::min(y0, y1), w, std::max(1, std::abs(y1 - y0))), d.tokens >= 0 ? kGain : kLoss);
-      if (i % labelEvery == 0) {
+    const DaysLayout l = LayOutDays(plot, days_);
+    ValueGrid(p, plot, l.values);
+    for (std::size_t i = 0; i < l.bars.size(); ++i) {
+      const DaysLayout::Bar& bar = l.bars[i];
+      p.fillRect(ToQt(bar.box), bar.gain ? kGain : kLoss);
+      if (bar.labelled) {
         p.setPen(kAxis);
-        p.drawText(QRect(left + w / 2 - 40, plot.bottom() + 2, 80, 14), Qt::AlignHCenter,
-                   QString::fromStdString(d.day));
+        p.drawText(QRect(bar.centre - 40, plot.bottom + 2, 80, 14), Qt::AlignHCenter,
+                   QString::fromStdString(days_[i].day));
       }
     }
-    p.setPen(kAxis);
-    p.drawRect(plot.adjusted(0, 0, -1, -1));
+    PlotFrame(p, plot);
   }
 
  private:

@@ -4,8 +4,7 @@
 #include <commdlg.h>
 
 #include <algorithm>
-#include <cmath>
-#include <cstdio>
+#include <vector>
 
 #include "app/core/commands.h"
 #include "app/history/history_chart.h"
@@ -14,8 +13,6 @@ namespace trufflo::win32 {
 
 namespace {
 
-// The charts' margins: room for the value labels left, the spin labels below.
-constexpr int kLeft = 58, kRight = 14, kTop = 24, kBottom = 30;
 constexpr int kGap = 8, kButtonHeight = 26, kButtonWidth = 96;
 constexpr COLORREF kWhite = RGB(255, 255, 255);
 constexpr COLORREF kGrid = RGB(226, 226, 226);
@@ -63,22 +60,26 @@ void Frame(HDC dc, const RECT& r, COLORREF colour) {
   FrameRect(dc, &r, static_cast<HBRUSH>(GetStockObject(DC_BRUSH)));
 }
 
+RECT ToRect(const ChartRect& r) { return RECT{r.left, r.top, r.right, r.bottom}; }
+
 /// The chart's plot inside its area.
-RECT PlotOf(const RECT& area) {
-  return RECT{area.left + kLeft, area.top + kTop, area.right - kRight, area.bottom - kBottom};
+ChartRect PlotOf(const RECT& area) { return PlotInside(ChartRect{area.left, area.top, area.right, area.bottom}); }
+
+/// The value grid across the plot, the 0 row darker, its labels left of it.
+void ValueGrid(HDC dc, const ChartRect& plot, const RECT& area, const std::vector<ChartTick>& ticks) {
+  for (const ChartTick& t : ticks) {
+    Selected pen(dc, CreatePen(PS_SOLID, 1, t.value == 0 ? kAxis : kGrid), true);
+    Line(dc, plot.left, t.at, plot.right, t.at);
+    Text(dc, t.label, RECT{area.left, t.at - 8, plot.left - 6, t.at + 8}, DT_RIGHT | DT_VCENTER, kAxis);
+  }
 }
 
-/// The value grid and its labels for lo..hi across `plot`, `y` mapping a value.
-template <typename MapY>
-void ValueGrid(HDC dc, const RECT& plot, const RECT& area, double lo, double hi, MapY y) {
-  const AxisTicks t = NiceTicks(lo, hi, std::max(2, static_cast<int>((plot.bottom - plot.top) / 40)));
-  for (int i = 0; i < t.count; ++i) {
-    const double v = t.first + i * t.step;
-    const int yy = y(v);
-    Selected pen(dc, CreatePen(PS_SOLID, 1, v == 0 ? kAxis : kGrid), true);
-    Line(dc, plot.left, yy, plot.right, yy);
-    Text(dc, AxisLabel(v), RECT{area.left, yy - 8, plot.left - 6, yy + 8}, DT_RIGHT | DT_VCENTER, kAxis);
-  }
+/// A chart's white ground, its frame and its title above the plot.
+void Ground(HDC dc, const RECT& area, const ChartRect& plot, const std::string& title) {
+  Fill(dc, area, kWhite);
+  Frame(dc, area, GetSysColor(COLOR_BTNSHADOW));
+  Text(dc, title, RECT{plot.left, area.top + 2, plot.right, area.top + kChartTop - 2}, DT_LEFT | DT_VCENTER,
+       RGB(0, 0, 0));
 }
 
 RECT Rc(int left, int top, int right, int bottom) { return RECT{left, top, right, bottom}; }
@@ -296,8 +297,7 @@ void CHistoryWindow::Layout() {
 int CHistoryWindow::CurveColumns() const {
   RECT client{};
   if (hwnd_ != nullptr) GetClientRect(hwnd_, &client);
-  const RECT plot = PlotOf(LayOutHistory(client.right, client.bottom).curve);
-  return std::max(1, static_cast<int>(plot.right - plot.left));
+  return std::max(1, PlotOf(LayOutHistory(client.right, client.bottom).curve).Width());
 }
 
 bool CHistoryWindow::Reload(std::string& error) {
@@ -367,40 +367,24 @@ void CHistoryWindow::Paint(HDC dc, const RECT& client) {
 }
 
 void CHistoryWindow::PaintCurve(HDC dc, const RECT& area) {
-  Fill(dc, area, kWhite);
-  Frame(dc, area, GetSysColor(COLOR_BTNSHADOW));
-  const RECT plot = PlotOf(area);
-  Text(dc, curveTitle_, RECT{plot.left, area.top + 2, plot.right, area.top + kTop - 2}, DT_LEFT | DT_VCENTER,
-       RGB(0, 0, 0));
+  const ChartRect plot = PlotOf(area);
+  Ground(dc, area, plot, curveTitle_);
   if (curve_.buckets.empty()) {
-    Text(dc, shown_ == 0 ? "No sessions yet" : "No spins in this session", plot, DT_CENTER | DT_VCENTER, kAxis);
+    Text(dc, shown_ == 0 ? "No sessions yet" : "No spins in this session", ToRect(plot), DT_CENTER | DT_VCENTER,
+         kAxis);
     return;
   }
-  int lo = 0, hi = 0;
-  for (const CurveBucket& b : curve_.buckets) {
-    lo = std::min(lo, b.minTokens);
-    hi = std::max(hi, b.maxTokens);
-  }
-  const int height = plot.bottom - plot.top, width = plot.right - plot.left;
-  const AxisTicks range = NiceTicks(lo, hi, std::max(2, height / 40));
-  const double vlo = std::min<double>(lo, range.first);
-  const double vhi = std::max<double>(hi, range.first + (range.count - 1) * range.step);
-  const int firstSpin = curve_.buckets.front().firstSpin, lastSpin = curve_.buckets.back().lastSpin;
-  const auto x = [&](double spin) {
-    return static_cast<int>(plot.left + std::lround((spin - firstSpin) * (width - 1) /
-                                                    std::max(1.0, static_cast<double>(lastSpin - firstSpin))));
-  };
-  const auto y = [&](double v) {
-    return static_cast<int>(plot.bottom - 1 - std::lround((v - vlo) * (height - 1) / std::max(1.0, vhi - vlo)));
-  };
-  ValueGrid(dc, plot, area, vlo, vhi, y);
-  const AxisTicks spins = NiceTicks(firstSpin, lastSpin, std::max(2, width / 80));
+  const CurveLayout l = LayOutCurve(plot, curve_, [dc](const std::string& text) {
+    SIZE size{};
+    GetTextExtentPoint32A(dc, text.c_str(), static_cast<int>(text.size()), &size);
+    return static_cast<int>(size.cx);
+  });
+  ValueGrid(dc, plot, area, l.values);
   {
     Selected pen(dc, CreatePen(PS_SOLID, 1, kGrid), true);
-    for (int i = 0; i < spins.count; ++i) {
-      const double s = spins.first + i * spins.step;
-      Line(dc, x(s), plot.top, x(s), plot.bottom);
-      Text(dc, AxisLabel(s), RECT{x(s) - 40, plot.bottom + 2, x(s) + 40, plot.bottom + 16}, DT_CENTER | DT_TOP, kAxis);
+    for (const ChartTick& t : l.spins) {
+      Line(dc, t.at, plot.top, t.at, plot.bottom);
+      Text(dc, t.label, RECT{t.at - 40, plot.bottom + 2, t.at + 40, plot.bottom + 16}, DT_CENTER | DT_TOP, kAxis);
     }
   }
   Text(dc, "Spins", RECT{plot.left, area.bottom - 15, plot.right, area.bottom - 1}, DT_CENTER | DT_TOP, kAxis);
@@ -412,82 +396,45 @@ void CHistoryWindow::PaintCurve(HDC dc, const RECT& area) {
     SetTextColor(dc, kAxis);
     TextOutA(dc, area.left + 3, (plot.top + plot.bottom) / 2 + size.cx / 2, "Tokens", 6);
   }
-  Frame(dc, plot, kAxis);
-
-  // Each bucket a vertical stroke from its lowest to its highest count,
-  // joined to the one before: the curve's shape at any number of spins.
+  Frame(dc, ToRect(plot), kAxis);
   {
     Selected pen(dc, CreatePen(PS_SOLID, 2, kCurveColour), true);
-    const CurveBucket* prev = nullptr;
-    for (const CurveBucket& b : curve_.buckets) {
-      const int mx = x((b.firstSpin + b.lastSpin) / 2.0);
-      if (prev != nullptr) {
-        Line(dc, x((prev->firstSpin + prev->lastSpin) / 2.0), y((prev->minTokens + prev->maxTokens) / 2.0), mx,
-             y((b.minTokens + b.maxTokens) / 2.0));
-      }
-      if (b.minTokens != b.maxTokens) Line(dc, mx, y(b.minTokens), mx, y(b.maxTokens));
-      prev = &b;
-    }
+    std::vector<POINT> line;
+    for (const ChartPoint& p : l.line) line.push_back(POINT{p.x, p.y});
+    Polyline(dc, line.data(), static_cast<int>(line.size()));
+    for (const CurveLayout::Stroke& s : l.strokes) Line(dc, s.x, s.top, s.x, s.bottom);
   }
-  if (curve_.bestSpin > 0) {
-    const int bx = x(curve_.bestSpin), by = y(curve_.bestTokens);
+  if (l.hasBest) {
     {
       Selected pen(dc, GetStockObject(BLACK_PEN), false);
       Selected brush(dc, CreateSolidBrush(kBestColour), true);
-      Ellipse(dc, bx - 5, by - 5, bx + 6, by + 6);
+      Ellipse(dc, l.best.x - 5, l.best.y - 5, l.best.x + 6, l.best.y + 6);
     }
-    const std::string label =
-        "Best win " + std::to_string(curve_.bestWin) + " (spin " + std::to_string(curve_.bestSpin) + ")";
-    SIZE size{};
-    GetTextExtentPoint32A(dc, label.c_str(), static_cast<int>(label.size()), &size);
-    RECT box{bx + 8, by - 22, bx + 8 + size.cx + 8, by - 22 + 16};
-    if (box.right > plot.right) OffsetRect(&box, (bx - 8) - box.right, 0);
-    if (box.top < plot.top) OffsetRect(&box, 0, (by + 6) - box.top);
+    const RECT box = ToRect(l.bestBox);
     Fill(dc, box, kWhite);
     Frame(dc, box, kBestColour);
-    Text(dc, label, box, DT_CENTER | DT_VCENTER, RGB(0, 0, 0));
+    Text(dc, l.bestText, box, DT_CENTER | DT_VCENTER, RGB(0, 0, 0));
   }
 }
 
 void CHistoryWindow::PaintDays(HDC dc, const RECT& area) {
-  Fill(dc, area, kWhite);
-  Frame(dc, area, GetSysColor(COLOR_BTNSHADOW));
-  const RECT plot = PlotOf(area);
-  Text(dc, "Tokens won or lost per day (all sessions)", RECT{plot.left, area.top + 2, plot.right, area.top + kTop - 2},
-       DT_LEFT | DT_VCENTER, RGB(0, 0, 0));
+  const ChartRect plot = PlotOf(area);
+  Ground(dc, area, plot, "Tokens won or lost per day (all sessions)");
   if (days_.empty()) {
-    Text(dc, "No sessions yet", plot, DT_CENTER | DT_VCENTER, kAxis);
+    Text(dc, "No sessions yet", ToRect(plot), DT_CENTER | DT_VCENTER, kAxis);
     return;
   }
-  double lo = 0, hi = 0;
-  for (const DayResult& d : days_) {
-    lo = std::min(lo, static_cast<double>(d.tokens));
-    hi = std::max(hi, static_cast<double>(d.tokens));
-  }
-  const int height = plot.bottom - plot.top, width = plot.right - plot.left;
-  const AxisTicks range = NiceTicks(lo, hi, std::max(2, height / 35));
-  const double vlo = std::min(lo, range.first), vhi = std::max(hi, range.first + (range.count - 1) * range.step);
-  const auto y = [&](double v) {
-    return static_cast<int>(plot.bottom - 1 - std::lround((v - vlo) * (height - 1) / std::max(1.0, vhi - vlo)));
-  };
-  ValueGrid(dc, plot, area, vlo, vhi, y);
-  const int n = static_cast<int>(days_.size());
-  const double slot = static_cast<double>(width) / n;
-  const int labelEvery = std::max(1, static_cast<int>(std::ceil(80.0 / slot)));
-  // Narrow bars centred in their days, however few days there are.
-  const int w = std::clamp(static_cast<int>(slot * 0.7), 1, 48);
-  for (int i = 0; i < n; ++i) {
-    const DayResult& d = days_[static_cast<std::size_t>(i)];
-    const int left = plot.left + static_cast<int>(i * slot + (slot - w) / 2);
-    const int y0 = y(0), y1 = y(static_cast<double>(d.tokens));
-    Fill(dc, RECT{left, std::min(y0, y1), left + w, std::min(y0, y1) + std::max(1, std::abs(y1 - y0))},
-         d.tokens >= 0 ? kGain : kLoss);
-    if (i % labelEvery == 0) {
-      Text(dc, d.day, RECT{left + w / 2 - 40, plot.bottom + 2, left + w / 2 + 40, plot.bottom + 16}, DT_CENTER | DT_TOP,
-           kAxis);
+  const DaysLayout l = LayOutDays(plot, days_);
+  ValueGrid(dc, plot, area, l.values);
+  for (std::size_t i = 0; i < l.bars.size(); ++i) {
+    const DaysLayout::Bar& bar = l.bars[i];
+    Fill(dc, ToRect(bar.box), bar.gain ? kGain : kLoss);
+    if (bar.labelled) {
+      Text(dc, days_[i].day, RECT{bar.centre - 40, plot.bottom + 2, bar.centre + 40, plot.bottom + 16},
+           DT_CENTER | DT_TOP, kAxis);
     }
   }
-  Frame(dc, plot, kAxis);
+  Frame(dc, ToRect(plot), kAxis);
 }
 
 bool CHistoryWindow::ExportSelected(const std::string& path, std::string& error) {

@@ -69,7 +69,9 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
   // cannot be kept (a build without SQLite says so only from its History entry).
   if (trufflo::HistoryBuiltIn()) env.historyNotice = history.notice;
   trufflo::win32::CBaseTemplateDlg window(env);
-  window.DoModal();
+  const INT_PTR ended = window.DoModal();
+  // An orderly end leaves this line; a crash does not.
+  trufflo::LogLine("app", [ended] { return "the main window ended (" + std::to_string(ended) + ")"; });
   window.WriteReport();
   // Every spin handed to the store is committed before the program ends.
   if (history.store) history.store->Flush();

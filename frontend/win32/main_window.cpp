@@ -1,6 +1,7 @@
 #include "frontend/win32/main_window.h"
 
 #include <cctype>
+#include <string>
 
 #include "app/control/play_controller.h"
 #include "app/control/program_report.h"
@@ -8,6 +9,7 @@
 #include "frontend/win32/about_dlg.h"
 #include "frontend/win32/menus.h"
 #include "frontend/win32/program_options.h"
+#include "platform/log.h"
 #include "platform/win32/handles.h"
 #include "platform/win32/win32_timer_host.h"
 
@@ -123,6 +125,9 @@ void CBaseTemplateDlg::OnInitDialog() {
 }
 
 void CBaseTemplateDlg::OnCommand(int id) {
+  // What the window was told last: the log tells a close asked for from one
+  // that was not.
+  LogLine("window", [id] { return "command " + std::to_string(id); });
   RunWindowCommand(id, *core_, support_, *this, env_.iniPath);
 }
 

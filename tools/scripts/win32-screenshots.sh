@@ -37,6 +37,13 @@ shot_tool=$(realpath "$shotbuild/tools/shot/trufflo-shot")
 
 # The Wine processes end with their prefix's wineserver (wine_env_stop).
 work_start
+# The programs' own logs are kept beside the pictures (the scratch folder
+# goes at exit): what a run that lost a window did last.
+keep_logs() {
+  mkdir -p "$out/logs"
+  cp "$work"/*.txt "$out/logs/" 2>/dev/null || true
+}
+at_exit keep_logs
 at_exit wine_env_stop
 wine_env_start "$root/$win/wineprefix-shots"
 mkdir -p "$out"
@@ -55,6 +62,11 @@ geometry() {
     # Gone: the program's own log (--verbose) says what it did last.
     echo "no window titled \"$1\" is shown; the program's log ends:" >&2
     tail -n 20 "$work/trufflo.txt" >&2
+    if kill -0 "$trufflo_pid" 2>/dev/null; then
+      echo "(Trufflo.exe still runs)" >&2
+    else
+      echo "(Trufflo.exe has ended)" >&2
+    fi
     return 1
   fi
   xwininfo -id "$wid" | awk '/Absolute upper-left X/ {x=$NF} /Absolute upper-left Y/ {y=$NF}
@@ -77,6 +89,17 @@ click_client() {
   xdotool mousemove $((x + border + $1)) $((y + h - border - client_height + $2)) click 1
   xdotool mousemove 1500 950  # out of the way, no hover look in the pictures
   sleep 0.7
+}
+# click_in TITLE X Y: a real click at (X, Y) of the window titled TITLE,
+# frame included. Dialogs are closed this way, by their own buttons: an
+# Escape sent to a dialog's X window goes to whichever window Wine holds the
+# focus in, which now and then is still the main window, and Escape there
+# closes the program (its log: "command 2", then "the main window ended").
+click_in() {
+  local x y w h
+  read -r x y w h <<<"$(geometry "$1")"
+  xdotool mousemove $((x + $2)) $((y + $3)) click 1
+  xdotool mousemove 1500 950
 }
 # menu_item TITLE_X ITEM_Y: opens the menu whose title lies TITLE_X pixels
 # into the menu bar and clicks its item ITEM_Y pixels below the bar.
@@ -104,7 +127,9 @@ if ! (cd "$work" && wine ./trufflo-sim.exe --spins 300 --seed 3 --history histor
   echo "trufflo-sim.exe could not write the history" >&2
   exit 1
 fi
-(cd "$work" && exec wine ./Trufflo.exe --verbose) >"$work/trufflo.txt" 2>&1 &
+# Wine's own errors (a crash's report among them) go into the program's log.
+(cd "$work" && WINEDEBUG=fixme-all exec wine ./Trufflo.exe --verbose) >"$work/trufflo.txt" 2>&1 &
+trufflo_pid=$!
 wait_for 30 window_shown "$main_title"
 xdotool mousemove 1500 950
 sleep 1.5  # the first heartbeat
@@ -120,14 +145,14 @@ menu_item 18 22  # Options > Program options
 wait_for 10 window_shown "Program options"
 sleep 0.5
 shot win32-options "Program options"
-xdotool key --window "$(xdotool search --onlyvisible --name '^Program options$' | head -n 1)" Escape
+click_in "Program options" 253 338  # Cancel
 wait_for 10 not window_shown "Program options"
 
 menu_item 100 22  # Help > About Trufflo
 wait_for 10 window_shown "About Trufflo"
 sleep 0.5
 shot win32-about "About Trufflo"
-xdotool key --window "$(xdotool search --onlyvisible --name '^About Trufflo$' | head -n 1)" Escape
+click_in "About Trufflo" 310 42  # OK
 wait_for 10 not window_shown "About Trufflo"
 
 # The stand-in browser beside the program, then AutoPlay pressed with a real click.

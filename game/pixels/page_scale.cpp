@@ -37,13 +37,25 @@ constexpr int kMinEdges = 8;
 
 bool SamePixel(const std::uint8_t* a, const std::uint8_t* b) { return std::memcmp(a, b, 3) == 0; }
 
+// A browser that finds each screen pixel's page pixel at the pixel's centre
+// through an inexact inverse of the scale (Chromium) rounds the exact ties,
+// screen pixels whose centre falls on an edge between two page pixels, one
+// way or the other from pixel to pixel. Only ratios with an odd numerator
+// and an even denominator have such ties. Such a drawing starts its runs
+// where phase t (ties to the later page pixel) or t - 1 (to the earlier)
+// would: at den + 1 residues instead of den. It is read at phase t - 1,
+// whose run middles lie in the runs of both. Where den + 1 residues are all
+// of them, a drawing like that cannot be told from one not repeated at all.
+bool HasCentreTies(int num, int den) { return num % 2 == 1 && den % 2 == 0 && den + 1 < num; }
+
 // What a tile's edges (pixels that differ from the one before them) say of
 // one ratio: kDenied when every phase puts an edge off a run start, kUnsure
 // when more than one phase fits or the edges show too little of the pattern
-// (most run starts of a period seen among them), else the one phase.
+// (most run starts of a period seen among them), else the one phase;
+// `tied` says whether that phase holds only with ties read both ways.
 constexpr int kDenied = -2;
 constexpr int kUnsure = -1;
-int UniquePhase(const std::vector<int>& edges, int num, int den) {
+int UniquePhase(const std::vector<int>& edges, int num, int den, bool& tied) {
   std::array<bool, 64> seen{};
   int covered = 0;
   for (const int k : edges) {
@@ -51,17 +63,30 @@ int UniquePhase(const std::vector<int>& edges, int num, int den) {
     covered += s ? 0 : 1;
     s = true;
   }
-  int found = kDenied;
-  for (int t = 0; t < num; ++t) {
-    bool fits = true;
-    for (int r = 0; r < num && fits; ++r) {
-      if (seen[static_cast<std::size_t>(r)] && (r + t) % num >= den) fits = false;
+  // The one phase whose run starts (a window of `starts` residues) hold
+  // every edge, where they show at least `least` residues.
+  const auto unique = [&](int starts, int least) {
+    int found = kDenied;
+    for (int t = 0; t < num; ++t) {
+      bool fits = true;
+      for (int r = 0; r < num && fits; ++r) {
+        if (seen[static_cast<std::size_t>(r)] && (r + t) % num >= starts) fits = false;
+      }
+      if (!fits) continue;
+      if (found != kDenied || covered < least) return kUnsure;
+      found = t;
     }
-    if (!fits) continue;
-    if (found != kDenied || 4 * covered < 3 * den) return kUnsure;
-    found = t;
-  }
-  return found;
+    return found;
+  };
+  tied = false;
+  const int found = unique(den, (3 * den + 3) / 4);
+  if (found != kDenied || !HasCentreTies(num, den)) return found;
+  // Ties rounded both ways (HasCentreTies) only where the tile shows every
+  // start of both ways: a few edges of another scale could fit the wider
+  // window by chance.
+  const int loose = unique(den + 1, den + 1);
+  tied = loose >= 0;
+  return tied ? (loose + num - 1) % num : loose;
 }
 
 }  // namespace
@@ -133,6 +158,7 @@ BitmapPtr SampleToPage(const Bitmap& screen, const PageScale& scale, BitmapPtr r
 
 namespace {
 
+
 // One axis's ratio and phase, and how many edges it leaves off run starts.
 struct AxisFit {
   int num = 1;
@@ -144,7 +170,8 @@ struct AxisFit {
 // The phase of ratio num/den (any size) that puts most of `edges` on run
 // starts: an edge k starts a run at phase t when (k * den + t) mod num < den,
 // so the starts of a phase are a window of den residues, summed by prefix.
-AxisFit BestPhase(const std::vector<int>& edges, int num, int den) {
+// With tiesEitherWay, also a drawing whose ties go both ways (HasCentreTies).
+AxisFit BestPhase(const std::vector<int>& edges, int num, int den, bool tiesEitherWay) {
   const int g = std::gcd(num, den);
   num /= g;
   den /= g;
@@ -156,26 +183,37 @@ AxisFit BestPhase(const std::vector<int>& edges, int num, int den) {
       prefix[i + 1] = prefix[i] + count[i % static_cast<std::size_t>(num)];
   }
   const auto total = static_cast<std::int64_t>(edges.size());
-  AxisFit best{num, den, 0, total + 1};
-  for (int t = 0; t < num; ++t) {
-    // Residues r with (r + t) mod num < den: r in [num - t, num - t + den), cyclic.
-    const std::size_t from = static_cast<std::size_t>((num - t) % num);
-    const std::int64_t on = prefix[from + static_cast<std::size_t>(den)] - prefix[from];
-    if (total - on < best.misses) best = AxisFit{num, den, t, total - on};
-  }
-  return best;
+  // The phase whose run starts (a window of `starts` residues) hold most edges.
+  const auto best = [&](int starts) {
+    AxisFit fit{num, den, 0, total + 1};
+    for (int t = 0; t < num; ++t) {
+      // Residues r with (r + t) mod num < starts: r in [num - t, num - t + starts), cyclic.
+      const std::size_t from = static_cast<std::size_t>((num - t) % num);
+      const std::int64_t on = prefix[from + static_cast<std::size_t>(starts)] - prefix[from];
+      if (total - on < fit.misses) fit = AxisFit{num, den, t, total - on};
+    }
+    return fit;
+  };
+  const AxisFit exact = best(den);
+  if (exact.misses == 0 || !tiesEitherWay || !HasCentreTies(num, den)) return exact;
+  // Ties rounded both ways (see HasCentreTies): read at the earlier phase.
+  AxisFit tied = best(den + 1);
+  if (tied.misses >= exact.misses) return exact;
+  tied.phase = (tied.phase + num - 1) % num;
+  return tied;
 }
 
 // The exact ratio of one axis near `ratio`: the ratio itself, or the page's
 // length drawn to whole screen pixels (a browser that sizes the page so
 // repeats at length' / length), whichever leaves fewer edges off run starts.
 AxisFit RefineAxis(const std::vector<int>& edges, const PageScale& ratio, int pageLength) {
-  AxisFit best = BestPhase(edges, ratio.num, ratio.den);
+  AxisFit best = BestPhase(edges, ratio.num, ratio.den, true);
   if (pageLength <= 0 || best.misses == 0) return best;
   const int drawn = RoundedLength(pageLength, ratio.num, ratio.den);
+  // (Firefox sizes the page to whole pixels and repeats from the left: no ties.)
   for (int d = drawn - 1; d <= drawn + 1; ++d) {
     if (d <= pageLength) continue;
-    const AxisFit f = BestPhase(edges, d, pageLength);
+    const AxisFit f = BestPhase(edges, d, pageLength, false);
     if (f.misses < best.misses) best = f;
   }
   return best;
@@ -197,6 +235,8 @@ ScaleFit FitPageScale(const Bitmap& screen, const Rect& area, int pageWidth, int
   // Per candidate, the tiles it fits (each at a phase of its own: a ratio
   // slightly off a candidate drifts from tile to tile) and their edges.
   std::array<int, kCandidates.size()> votes{};
+  // Of those, the tiles it fits only with ties read both ways.
+  std::array<int, kCandidates.size()> tiedVotes{};
   std::array<std::vector<int>, kCandidates.size()> columnEdges;
   std::array<std::vector<int>, kCandidates.size()> rowEdges;
   // Per candidate, the detailed tiles that deny it (no phase fits).
@@ -227,23 +267,27 @@ ScaleFit FitPageScale(const Bitmap& screen, const Rect& area, int pageWidth, int
       }
       if (static_cast<int>(rows.size()) < kMinEdges) continue;
       for (std::size_t c = 0; c < kCandidates.size(); ++c) {
-        const int tx = UniquePhase(columns, kCandidates[c].num, kCandidates[c].den);
-        const int ty = tx == kDenied ? kDenied : UniquePhase(rows, kCandidates[c].num, kCandidates[c].den);
+        bool tiedX = false;
+        bool tiedY = false;
+        const int tx = UniquePhase(columns, kCandidates[c].num, kCandidates[c].den, tiedX);
+        const int ty = tx == kDenied ? kDenied : UniquePhase(rows, kCandidates[c].num, kCandidates[c].den, tiedY);
         if (tx == kDenied || ty == kDenied) {
           ++denied[c];
           continue;
         }
         if (tx < 0 || ty < 0) continue;
         ++votes[c];
+        tiedVotes[c] += tiedX || tiedY ? 1 : 0;
         columnEdges[c].insert(columnEdges[c].end(), columns.begin(), columns.end());
         rowEdges[c].insert(rowEdges[c].end(), rows.begin(), rows.end());
       }
     }
   }
-  // Largest first: a tie goes to the larger scale.
+  // Most tiles; of as many, the one fewer of them fit only with ties read
+  // both ways (a wider pattern); then, largest first, the larger scale.
   std::size_t best = 0;
   for (std::size_t c = 1; c < kCandidates.size(); ++c)
-    if (votes[c] > votes[best]) best = c;
+    if (votes[c] > votes[best] || (votes[c] == votes[best] && tiedVotes[c] < tiedVotes[best])) best = c;
   if (votes[best] == 0) return ScaleFit{kUnitScale, 0, denied[best]};
   // The phases (and, where the page was sized to whole pixels, the exact
   // ratios) that hold across all those tiles at once.

@@ -16,15 +16,29 @@ constexpr std::int64_t CeilDiv(std::int64_t a, std::int64_t b) { return -FloorDi
 
 }  // namespace
 
+namespace {
+
+constexpr int kTieTile = 256;
+
+/// Whether screen pixel k's centre lies exactly on an edge between page
+/// pixels, in a tile that gives it to the earlier one.
+bool TiedEarlier(std::int64_t k, ScaleRatio s) {
+  return (2 * k + 1) * s.den % (2 * std::int64_t{s.num}) == 0 && FloorDiv(k, kTieTile) % 2 != 0;
+}
+
+}  // namespace
+
 int RepeatedPageCoordinate(std::int64_t k, ScaleRatio s, PixelRepeat r) {
-  if (r == PixelRepeat::Centred) return static_cast<int>(FloorDiv((2 * k + 1) * s.den, 2 * std::int64_t{s.num}));
-  return static_cast<int>(FloorDiv(k * s.den, s.num));
+  if (r == PixelRepeat::FromLeft) return static_cast<int>(FloorDiv(k * s.den, s.num));
+  const auto centred = static_cast<int>(FloorDiv((2 * k + 1) * s.den, 2 * std::int64_t{s.num}));
+  return r == PixelRepeat::CentredTiesByTile && TiedEarlier(k, s) ? centred - 1 : centred;
 }
 
 int RepeatedScreenCoordinate(std::int64_t p, ScaleRatio s, PixelRepeat r) {
   // The least k whose page coordinate reaches p.
-  if (r == PixelRepeat::Centred) return static_cast<int>(CeilDiv(2 * p * s.num - s.den, 2 * std::int64_t{s.den}));
-  return static_cast<int>(CeilDiv(p * s.num, s.den));
+  if (r == PixelRepeat::FromLeft) return static_cast<int>(CeilDiv(p * s.num, s.den));
+  const std::int64_t k = CeilDiv(2 * p * s.num - s.den, 2 * std::int64_t{s.den});
+  return static_cast<int>(r == PixelRepeat::CentredTiesByTile && TiedEarlier(k, s) ? k + 1 : k);
 }
 
 int RepeatedRunMiddle(std::int64_t p, ScaleRatio s, PixelRepeat r) {

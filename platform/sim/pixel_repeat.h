@@ -26,6 +26,11 @@ enum class PixelRepeat {
   Centred,
   /// The one under its left (top) edge: floor(k / s) (Firefox).
   FromLeft,
+  /// As Centred, but a centre exactly on an edge between two page pixels
+  /// goes to the earlier one in every other 256-pixel tile of the page
+  /// (Chromium at 175 %, measured: its inverse scale is inexact, and each
+  /// tile rounds the ties its own way).
+  CentredTiesByTile,
 };
 
 /// The page pixel that screen pixel `k` (from the page's top-left) shows.

@@ -119,6 +119,45 @@ TEST(PageScaleTest, BarsDrawnAtTheScreensOwnPixelsDoNotHideTheScale) {
   for (int u = 0; u < 100; ++u) EXPECT_EQ(found.RunStartX(u + found.ToPageX(40)) - 40, s.RunStartX(u) - s.RunStartX(0));
 }
 
+// Chromium at 175 %: the page pixel under each screen pixel's centre, but a
+// centre exactly on an edge between two page pixels goes to the later one in
+// some of the browser's 256-pixel tiles and to the earlier one in others.
+TEST(PageScaleTest, TiesRoundedEitherWayFromTileToTileAreReadAtTheEarlierPhase) {
+  const BitmapPtr page = GameLikePage(700, 420, 13);
+  for (const PageScale& ratio : {PageScale{7, 4}, PageScale{11, 8}}) {
+    for (const int offset : {0, 3, 101}) {
+      SCOPED_TRACE(ScaleText(ratio) + " page at " + std::to_string(offset));
+      // Centred: page = floor(((k - offset) * den + den / 2) / num), k counted
+      // in the capture; a tie is where that division comes out whole.
+      const auto pageAt = [&](int k) {
+        const std::int64_t v = std::int64_t{k - offset} * ratio.den + ratio.den / 2;
+        const bool tie = v % ratio.num == 0;
+        const bool earlier = (k / 256) % 2 == 1;
+        return static_cast<int>(v / ratio.num) - (tie && earlier ? 1 : 0);
+      };
+      int w = offset;
+      while (pageAt(w) < page->Width()) ++w;
+      int h = offset;
+      while (pageAt(h) < page->Height()) ++h;
+      BitmapPtr screen = Solid(w, h, MakeColour(20, 60, 120));
+      for (int y = offset; y < h; ++y)
+        for (int x = offset; x < w; ++x) screen->SetPixel(x, y, page->GetPixel(pageAt(x), pageAt(y)));
+
+      const ScaleFit fit = FitPageScale(*screen, Rect{});
+      ASSERT_TRUE(fit.Holds()) << fit.votes << " for, " << fit.oneToOne << " against";
+      ASSERT_EQ(fit.scale.num, ratio.num);
+      ASSERT_EQ(fit.scale.den, ratio.den);
+      // Every page pixel is read, and clicked, where both ways show it.
+      for (int u = 0; u < page->Width(); ++u) {
+        ASSERT_EQ(pageAt(fit.scale.ToScreenX(u + fit.scale.ToPageX(offset))), u) << "column " << u;
+      }
+      for (int v = 0; v < page->Height(); ++v) {
+        ASSERT_EQ(pageAt(fit.scale.ToScreenY(v + fit.scale.ToPageY(offset))), v) << "row " << v;
+      }
+    }
+  }
+}
+
 TEST(PageScaleTest, PicturesAtTheirOwnPixelsReadAsOneToOne) {
   for (const BitmapPtr& picture : {GameLikePage(900, 600, 5), Noise(600, 400, 9), Solid(600, 400, MakeColour(1, 2, 3)),
                                    Solid(10, 10, MakeColour(1, 2, 3))}) {

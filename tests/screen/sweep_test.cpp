@@ -48,15 +48,15 @@ struct Display {
 };
 constexpr Display kOneToOne{};
 
-/// The scaled displays: Chromium's ratios (centred) and Firefox's 60/n (from
-/// the left) at 125, 150, 175 and 200 %, on screens that large (a 200 %
-/// display is 3840 x 2160).
+/// The scaled displays: Chromium's ratios (centred; at 175 % its ties go
+/// either way) and Firefox's 60/n (from the left) at 125, 150, 175 and
+/// 200 %, on screens that large (a 200 % display is 3840 x 2160).
 Display Scaled(int num, int den, sim::PixelRepeat r) {
   return Display{sim::ScaleRatio{num, den}, r, kScreenWidth * num / den, kScreenHeight * num / den};
 }
 const Display kScaledDisplays[] = {
     Scaled(5, 4, sim::PixelRepeat::Centred),    Scaled(60, 40, sim::PixelRepeat::FromLeft),
-    Scaled(7, 4, sim::PixelRepeat::Centred),    Scaled(60, 30, sim::PixelRepeat::FromLeft),
+    Scaled(7, 4, sim::PixelRepeat::CentredTiesByTile), Scaled(60, 30, sim::PixelRepeat::FromLeft),
     Scaled(60, 48, sim::PixelRepeat::FromLeft), Scaled(3, 2, sim::PixelRepeat::Centred),
     Scaled(60, 34, sim::PixelRepeat::FromLeft), Scaled(2, 1, sim::PixelRepeat::Centred),
 };
@@ -146,7 +146,9 @@ struct Case {
                   index, static_cast<int>(look.screen), look.style, static_cast<int>(browser.family),
                   browser.outer.left, browser.outer.top, browser.outer.Width(), browser.outer.Height(),
                   browser.pageOffset.x, browser.pageOffset.y, display.scale.num, display.scale.den,
-                  display.repeat == sim::PixelRepeat::Centred ? "centred" : "from the left");
+                  display.repeat == sim::PixelRepeat::FromLeft            ? "from the left"
+                  : display.repeat == sim::PixelRepeat::CentredTiesByTile ? "centred, ties by tile"
+                                                                          : "centred");
     return text;
   }
 };

@@ -287,10 +287,10 @@ TEST(SimBrowser, ScaledDisplayRepeatsPagePixelsAsRealBrowsersDo) {
   const ScaleRatio scales[] = {{1, 1}, {5, 4}, {3, 2}, {7, 4}, {2, 1}, {60, 48}, {60, 40}, {60, 34}, {60, 30}};
   const std::vector<Point> samples{{0, 0}, {1, 1}, {57, 33}, {120, 90}, {198, 148}, {199, 149}, {199, 0}, {0, 149}};
   for (const ScaleRatio s : scales) {
-    for (const PixelRepeat r : {PixelRepeat::Centred, PixelRepeat::FromLeft}) {
+    for (const PixelRepeat r : {PixelRepeat::Centred, PixelRepeat::FromLeft, PixelRepeat::CentredTiesByTile}) {
       for (const Point offset : {Point{7, 5}, Point{-9, -6}}) {
-        const std::string what = std::to_string(s.num) + "/" + std::to_string(s.den) +
-                                 (r == PixelRepeat::Centred ? " centred" : " from the left") + ", page at (" +
+        const std::string what = std::to_string(s.num) + "/" + std::to_string(s.den) + " repeat " +
+                                 std::to_string(static_cast<int>(r)) + ", page at (" +
                                  std::to_string(offset.x) + ", " + std::to_string(offset.y) + ")";
         SimDesktop d;
         PatternPage page;  // every pixel a colour of its own

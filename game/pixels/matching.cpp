@@ -24,15 +24,11 @@ struct PixelState {
   /// where the capture is the page).
   BitmapPtr screenSnapshot;
   BitmapPtr pageSnapshot;
-  /// The last page picture's pixels, kept for the next capture to sample
-  /// into: a located game is resampled at every look, at the same size.
-  BitmapPtr spareSnapshot;
   PageScale scale;
 };
 
 void ResamplePageSnapshot(PixelState& state) {
-  BitmapPtr previous = state.pageSnapshot ? std::move(state.pageSnapshot) : std::move(state.spareSnapshot);
-  state.spareSnapshot.reset();
+  BitmapPtr previous = std::move(state.pageSnapshot);
   if (state.screenSnapshot && !state.scale.IsOne())
     state.pageSnapshot = SampleToPage(*state.screenSnapshot, state.scale, std::move(previous));
 }
@@ -220,7 +216,6 @@ void SetFrameSnapshot(BitmapPtr snapshot) {
 void ReleaseFrameSnapshot() {
   State().screenSnapshot.reset();
   State().pageSnapshot.reset();
-  State().spareSnapshot.reset();
 }
 const PageScale& SnapshotScale() { return State().scale; }
 void SetSnapshotScale(const PageScale& scale) {
@@ -329,10 +324,14 @@ bool CaptureFrameSnapshot(Platform& platform, WindowId window) {
   WindowSystem& windows = platform.GetWindows();
   Rect outer;
   const bool known = windows.OuterRect(window, outer);
+  // The page picture stays until the new capture is sampled into its
+  // pixels: a located game is resampled at every look, at the same size.
   PixelState& state = State();
   state.screenSnapshot.reset();
-  state.spareSnapshot = std::move(state.pageSnapshot);
-  if (!known) return false;
+  if (!known) {
+    state.pageSnapshot.reset();
+    return false;
+  }
   // The outer rectangle's right and bottom edges are taken as inclusive.
   SetFrameSnapshot(
       CaptureWindowRegion(platform, windows.DesktopWindow(), outer.left, outer.top, outer.right, outer.bottom));
